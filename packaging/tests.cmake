@@ -13,21 +13,13 @@ set(SLIDIX_PACKAGING_TEST_ENVIRONMENT
   "CPACK=${CMAKE_CPACK_COMMAND}"
 )
 
-add_test(NAME window.install
-  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/window/install.sh)
-set_tests_properties(window.install PROPERTIES
-  ENVIRONMENT "${SLIDIX_PACKAGING_TEST_ENVIRONMENT}"
-  TIMEOUT 300)
+slidix_window_test(install ${PROJECT_SOURCE_DIR}/tests/window/install.sh
+  "${SLIDIX_PACKAGING_TEST_ENVIRONMENT}" TIMEOUT 300)
 
 # Installs into and removes from the system itself: alone, and never as a
 # plain user (status 77 then).
-add_test(NAME window.package
-  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/window/package.sh)
-set_tests_properties(window.package PROPERTIES
-  ENVIRONMENT "${SLIDIX_PACKAGING_TEST_ENVIRONMENT}"
-  RUN_SERIAL TRUE
-  SKIP_RETURN_CODE 77
-  TIMEOUT 900)
+slidix_window_test(package ${PROJECT_SOURCE_DIR}/tests/window/package.sh
+  "${SLIDIX_PACKAGING_TEST_ENVIRONMENT}" RUN_SERIAL TRUE TIMEOUT 900)
 
 # The drawn icons, as the desktop and Windows expect them.
 add_test(NAME packaging.icons

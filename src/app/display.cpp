@@ -15,6 +15,39 @@
 
 SDL_Surface* displaySurface = nullptr;
 
+namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The display connection died under the game (the X server ended or the
+// connection broke): Xlib calls this instead of returning from whatever call
+// found out, and ends the process if it returns. Xlib's own handler calls
+// exit(), whose exit actions shut SDL down; some SDL builds (SDL 1.2's
+// interface over SDL 2) then wait for the dead connection and spin for ever.
+// Nothing can be drawn or read any more, so the process ends here, skipping
+// the exit actions: one line on standard error, what was written on standard
+// output kept, status 1 as Xlib's handler gives.
+int endOnLostDisplay(Display* display)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "Lost the connection to the display %s\n", DisplayString(display));
+    std::_Exit(1);
+}
+#endif
+
+// Called once the window exists, so that the handler is set after SDL's own
+// (SDL sets one when its video starts, and hands on to the previous one).
+void watchDisplayConnection()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) == 1 && info.subsystem == SDL_SYSWM_X11)
+        XSetIOErrorHandler(endOnLostDisplay);
+#endif
+}
+
+}  // namespace
+
 DisplayResult initDisplay(const char* caption, int width, int height)
 {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
@@ -28,6 +61,7 @@ DisplayResult initDisplay(const char* caption, int width, int height)
     displaySurface = setVideoMode(width, height);
     if (displaySurface == nullptr)
         return {nullptr, displayModeFailed};
+    watchDisplayConnection();
     return {displaySurface, 0};
 }
 

@@ -5,11 +5,11 @@
 #include "game.h"
 
 #include "app/display.h"
+#include "app/process.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -18,9 +18,7 @@ int main(int argc, char* argv[])
 {
     (void)argc;  // the command line is not used
     (void)argv;
-    // A message written to a closed pipe must not kill the game: the write
-    // fails quietly instead, as it does on a closed or full output.
-    std::signal(SIGPIPE, SIG_IGN);
+    guardStandardStreams();
 
     if (initDisplay("Slidix      By Velmorin", 640, 480).surface == nullptr)
         return 2;  // initDisplay said why

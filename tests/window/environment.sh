@@ -17,7 +17,12 @@ grep -q '^Unable to init SDL: ' "$dir/err" && pass "no display: the init message
 start_game "$dir" SDL_VIDEODRIVER=no-such-driver
 wait_exit
 check "no driver: status 2" 2 "$status"
-check "no driver: one line" "Unable to init SDL: No available video device" "$(cat "$dir/err")"
+check "no driver: one line" 1 "$(wc -l <"$dir/err")"
+# After the colon come the library's own words, which differ between the two SDLs.
+case $(cat "$dir/err") in
+"Unable to init SDL: "?*) pass "no driver: the init message" ;;
+*) fail "no driver: the init message: $(cat "$dir/err")" ;;
+esac
 
 # No display and no driver asked for: SDL falls back to its text-mode driver,
 # where the game waits for input like anywhere else. There the terminal library

@@ -5,6 +5,14 @@
 # environment, as CTest sets them. Every wait is bounded.
 set -u
 
+# The SDL 1.2 library under the game, as CTest chooses it through the library
+# path: "classic", or "sdl12-compat" (the same interface over SDL 2).
+sdl_library=${SLIDIX_SDL:-classic}
+if [ -n "${SLIDIX_SDL_MISSING:-}" ]; then
+    echo "SKIPPED: sdl12-compat is not installed (Debian package libsdl1.2-compat)"
+    exit 77
+fi
+
 failures=0
 tmp=$(mktemp -d /tmp/slidix-window-XXXXXX)
 xvfb_pid=""
@@ -24,6 +32,15 @@ fail() {
 
 pass() {
     echo "ok: $*"
+}
+
+# skipped_on LIBRARY DESCRIPTION REASON: on that library, says that the check
+# is skipped there and why, and is true; elsewhere false. For a check that
+# cannot hold on one of the two libraries:
+#     skipped_on sdl12-compat "the check" "why" || check "the check" ...
+skipped_on() {
+    [ "$sdl_library" = "$1" ] || return 1
+    echo "SKIPPED on $1: $2: $3"
 }
 
 # check DESCRIPTION EXPECTED ACTUAL
@@ -136,11 +153,16 @@ repeat_until_gone() {
 }
 
 close_window() { "$XCLOSE" "$1"; }
-# press ID KEY...: key presses (and releases), 60 ms apart.
+# press ID KEY...: key presses (and releases), 60 ms apart, typed as a player
+# types them: the window is given the keyboard focus (there is no window manager
+# to do it), then the keys go through the X server's input (XTEST). Events sent
+# to the window directly instead are synthetic, and SDL 2 under sdl12-compat
+# drops some of them.
 press() {
     local id=$1
     shift
-    xdotool key --window "$id" --delay 60 "$@" 2>/dev/null
+    xdotool windowfocus "$id" 2>/dev/null
+    xdotool key --delay 60 "$@" 2>/dev/null
 }
 # click ID [BUTTON [X Y]]
 click() { xdotool mousemove --window "$1" "${3:-320}" "${4:-240}" click "${2:-1}" 2>/dev/null; }
@@ -158,9 +180,19 @@ image_size() {
     identify -format '%wx%h' "$1"
 }
 
-# shot FILE: a screenshot of the whole screen (the window lies at its top-left).
+# shot FILE: a screenshot of the game's window as it shows on the screen, cut
+# from the whole screen, so that its top-left is the window's. (Classic SDL
+# opens the window at the top-left of the screen; sdl12-compat centres it.)
+# The whole screen while the game has no window.
 shot() {
-    import -window root "$1"
+    local id X=0 Y=0 WIDTH HEIGHT
+    id=$(xdotool search --name '^Slidix' 2>/dev/null | head -n 1)
+    if [ -n "$id" ] && eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')" &&
+        [ -n "${WIDTH:-}" ]; then
+        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"
+    else
+        import -window root "$1"
+    fi
 }
 
 # pixel FILE X Y: prints the colour of one pixel, as "srgb(R,G,B)".

@@ -10,6 +10,11 @@ caption='Slidix      By Velmorin'
 dir=$(new_workdir all)
 start_game "$dir"
 id=$(wait_window) || fail "no window appeared"
+# The library path chose the SDL that the test is named for.
+case $sdl_library in
+sdl12-compat) grep -q '/sdl12-compat/libSDL-1\.2\.so' "/proc/$game_pid/maps" ;;
+*) ! grep -q '/sdl12-compat/' "/proc/$game_pid/maps" && grep -q 'libSDL-1\.2\.so' "/proc/$game_pid/maps" ;;
+esac && pass "the game runs on $sdl_library SDL" || fail "the game does not run on $sdl_library SDL"
 check "caption" "$caption" "$(xdotool getwindowname "$id")"
 check "window size is back.png's" "$(image_size "$DATA_DIR/back.png")" "$(window_size "$id")"
 wait_board "$id" "$tmp/first.png" && pass "the first board is drawn" || fail "no board on the screen"
