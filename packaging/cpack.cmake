@@ -13,10 +13,21 @@ set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 
 # Debian wants a real person or list, as "Name <address>"; whoever publishes
 # the package sets it.
-set(SLIDIX_PACKAGE_MAINTAINER "The Slidix developers" CACHE STRING
+set(SLIDIX_PACKAGE_MAINTAINER "The Slidix developers <developers@slidix.invalid>" CACHE STRING
   "Maintainer field of the Debian package, as Name <address>")
 
+# Debian's packages carry their history as share/doc/NAME/changelog.gz.
+if(NOT WIN32)
+  configure_file("${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in" "${PROJECT_BINARY_DIR}/packaging/changelog" @ONLY)
+  slidix_gzip("${PROJECT_BINARY_DIR}/packaging/changelog")
+  install(FILES "${PROJECT_BINARY_DIR}/packaging/changelog.gz" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/slidix")
+endif()
+
 set(CPACK_GENERATOR DEB)
+# Installed as into /usr itself, under a staging DESTDIR, so that the install
+# rules see the prefix that the package's files will have.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

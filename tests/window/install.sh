@@ -18,7 +18,9 @@ pass "cmake --install"
 expected="bin/slidix
 libexec/slidix/slidix
 share/applications/slidix.desktop
+share/doc/slidix/changelog.gz
 share/doc/slidix/copyright
+share/man/man6/slidix.6.gz
 share/icons/hicolor/128x128/apps/slidix.png
 share/icons/hicolor/256x256/apps/slidix.png
 share/icons/hicolor/48x48/apps/slidix.png
@@ -95,6 +97,20 @@ mkdir "$tmp/links"
 ln -s "$moved/bin/slidix" "$tmp/links/slidix"
 start_in "$tmp/links" "$tmp/linked" env PATH="$tmp/links:$PATH" slidix
 started linked "$moved/share/slidix"
+
+# Into /usr, as the Debian package installs it (here under a staging
+# DESTDIR): the launcher goes where Debian keeps its games' commands, and
+# works from there.
+stage="$tmp/stage"
+if DESTDIR="$stage" "${CMAKE:-cmake}" --install "$BUILD_DIR" --prefix /usr >"$tmp/install-usr.log" 2>&1; then
+    [ -x "$stage/usr/games/slidix" ] && pass "prefix /usr: the launcher in games/" || fail "prefix /usr: no games/slidix"
+    [ -e "$stage/usr/bin" ] && fail "prefix /usr: something in bin/: $(ls "$stage/usr/bin")"
+    start_in / "$tmp/games" "$stage/usr/games/slidix"
+    started games "$stage/usr/share/slidix"
+else
+    cat "$tmp/install-usr.log"
+    fail "cmake --install --prefix /usr with DESTDIR"
+fi
 
 # The game's own exit statuses come through the launcher.
 mv "$moved/share/slidix/box.png" "$tmp/box.png"

@@ -18,10 +18,15 @@ case $(dpkg-query -W -f='${Status}' slidix 2>/dev/null) in
     ;;
 esac
 
+# apt-get, waiting for another install to end rather than failing at once.
+apt() {
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@" </dev/null
+}
+
 # Whatever happens, the system is left without the package.
 installed=no
 remove_package() {
-    [ "$installed" = yes ] && DEBIAN_FRONTEND=noninteractive apt-get remove -y -q --purge slidix >/dev/null 2>&1
+    [ "$installed" = yes ] && apt remove -y -q --purge slidix >/dev/null 2>&1
     cleanup
 }
 trap remove_package EXIT
@@ -53,13 +58,46 @@ for library in libsdl1.2debian libsdl-image1.2 libsdl-ttf2.0-0 libc6; do
     esac
 done
 
+# A system that has SDL 1.2 only as sdl12-compat can meet these dependencies:
+# its package libsdl1.2-compat-shim stands in for libsdl1.2debian. Asked of
+# apt without installing anything.
+if apt-cache show libsdl1.2-compat-shim >/dev/null 2>&1; then
+    if apt -s install "$deb" libsdl1.2-compat-shim >"$tmp/apt-compat.log" 2>&1 &&
+        grep -q '^Inst slidix ' "$tmp/apt-compat.log" && grep -q '^Remv libsdl1.2debian ' "$tmp/apt-compat.log"; then
+        pass "the dependencies can be met with sdl12-compat alone (libsdl1.2debian removed)"
+    else
+        cat "$tmp/apt-compat.log"
+        fail "the dependencies cannot be met with sdl12-compat alone"
+    fi
+else
+    echo "SKIPPED: the sdl12-compat shim is not in the package lists: its stand-in for libsdl1.2debian is not checked"
+fi
+
+# Debian's own checker: no error and no warning.
+if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1
+    lintian_status=$?
+    tags=$(grep -E '^[EW]: ' "$tmp/lintian.log")
+    if [ "$lintian_status" = 0 ] && [ -z "$tags" ]; then
+        pass "lintian: no error, no warning"
+    else
+        fail "lintian (status $lintian_status): $(cat "$tmp/lintian.log")"
+    fi
+else
+    fail "lintian is not installed (Debian package lintian)"
+fi
+check "a maintainer with an address" 1 "$(dpkg-deb -f "$deb" Maintainer | grep -c '^[^<>]* <[^<>@ ]*@[^<>@ ]*>$')"
+
 # Owned by root, as installed files must be, though no fakeroot was used.
 dpkg-deb -c "$deb" >"$tmp/contents"
 check "every file in the package belongs to root" "" "$(awk '$2 != "root/root"' "$tmp/contents")"
-grep -q '^-rwxr-xr-x .* \./usr/bin/slidix$' "$tmp/contents" && pass "the launcher in /usr/bin" || fail "no executable ./usr/bin/slidix in the package"
+grep -q '^-rwxr-xr-x .* \./usr/games/slidix$' "$tmp/contents" && pass "the launcher in /usr/games, with Debian's games" || fail "no executable ./usr/games/slidix in the package"
+grep -q ' \./usr/bin/' "$tmp/contents" && fail "the package puts something in /usr/bin"
+grep -q '^-rw-r--r-- .* \./usr/share/man/man6/slidix\.6\.gz$' "$tmp/contents" && pass "a manual page in section 6" || fail "no ./usr/share/man/man6/slidix.6.gz in the package"
+grep -q '^-rw-r--r-- .* \./usr/share/doc/slidix/changelog\.gz$' "$tmp/contents" && pass "a changelog" || fail "no ./usr/share/doc/slidix/changelog.gz in the package"
 grep -q '^-rwxr-xr-x .* \./usr/libexec/slidix/slidix$' "$tmp/contents" && pass "the game in /usr/libexec/slidix" || fail "no executable ./usr/libexec/slidix/slidix"
 
-if DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" >"$tmp/apt-install.log" 2>&1; then
+if apt install -y -q --no-install-recommends "$deb" >"$tmp/apt-install.log" 2>&1; then
     installed=yes
     pass "apt-get install"
 else
@@ -69,8 +107,12 @@ else
 fi
 dpkg-query -L slidix >"$tmp/files"
 
-check "the command players type" /usr/bin/slidix "$(command -v slidix)"
-check "it comes from the package" "slidix: /usr/bin/slidix" "$(dpkg-query -S /usr/bin/slidix 2>&1)"
+# A player's PATH holds /usr/games on Debian; root's does not.
+export PATH="$PATH:/usr/games"
+check "the command players type" /usr/games/slidix "$(command -v slidix)"
+check "it comes from the package" "slidix: /usr/games/slidix" "$(dpkg-query -S /usr/games/slidix 2>&1)"
+check "man 6 slidix" "slidix - slide and merge number tiles on a 4 x 4 board" \
+    "$(MANWIDTH=100 man 6 slidix 2>/dev/null | grep -m 1 '^ *slidix - ' | sed 's/^ *//')"
 file /usr/libexec/slidix/slidix | grep -q ', stripped' && pass "the installed game is stripped" || fail "the installed game keeps its symbols: $(file /usr/libexec/slidix/slidix)"
 if out=$(desktop-file-validate /usr/share/applications/slidix.desktop 2>&1) && [ -z "$out" ]; then
     pass "desktop-file-validate"
@@ -90,6 +132,12 @@ if id=$(wait_window); then
     check "caption" 'Slidix      By Velmorin' "$(xdotool getwindowname "$id")"
     check "window size is the installed back.png's" "$(image_size /usr/share/slidix/back.png)" "$(window_size "$id")"
     check "working directory" /usr/share/slidix "$(readlink "/proc/$game_pid/cwd")"
+    # The desktop groups the window under the menu entry by this class.
+    wm_class=$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/slidix.desktop)
+    for part in classname class; do
+        check "the window's WM_CLASS $part is the menu entry's StartupWMClass ($wm_class)" "$id" \
+            "$(xdotool search --"$part" "^$wm_class\$" 2>/dev/null | grep -x "$id")"
+    done
     wait_board "$id" "$tmp/board.png" && pass "the board is drawn" || fail "no board on the screen"
     repeat_until_gone close_window "$id"
 else
@@ -98,7 +146,7 @@ fi
 wait_exit
 check "a window close ends it" 0 "$status"
 
-if DEBIAN_FRONTEND=noninteractive apt-get remove -y -q --purge slidix >"$tmp/apt-remove.log" 2>&1; then
+if apt remove -y -q --purge slidix >"$tmp/apt-remove.log" 2>&1; then
     installed=no
     pass "apt-get remove --purge"
 else
