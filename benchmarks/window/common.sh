@@ -13,5 +13,18 @@ need() {
     done
 }
 
+# SLIDIX_SDL=sdl12-compat measures on SDL 1.2's interface over SDL 2, which
+# Debian keeps beside the classic library (package libsdl1.2-compat).
+case ${SLIDIX_SDL:-classic} in
+classic) ;;
+sdl12-compat)
+    compat_dir=/usr/lib/$(gcc -print-multiarch 2>/dev/null)/sdl12-compat
+    [ -e "$compat_dir/libSDL-1.2.so.0" ] || { echo "no sdl12-compat in $compat_dir: install libsdl1.2-compat"; exit 1; }
+    export LD_LIBRARY_PATH="$compat_dir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+    ;;
+*) echo "SLIDIX_SDL is classic or sdl12-compat, not ${SLIDIX_SDL}"; exit 1 ;;
+esac
+echo "SDL 1.2: ${SLIDIX_SDL:-classic}${SDL_RENDER_DRIVER:+ (SDL 2 renderer: $SDL_RENDER_DRIVER)}"
+
 # shellcheck source=../../tests/window/lib.sh
 . "$root/tests/window/lib.sh"
