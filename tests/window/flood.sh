@@ -64,15 +64,19 @@ if ! command -v valgrind >/dev/null; then
     echo "SKIPPED valgrind: not installed"
     finish
 fi
-lost() {  # lost LOG: definitely and indirectly lost bytes
+# lost LOG: definitely and indirectly lost bytes, from the leak summary of the
+# game's own log; "none" without one (the game did not end under valgrind).
+lost() {
     local definitely indirectly
+    grep -q 'LEAK SUMMARY\|All heap blocks were freed' "$1" 2>/dev/null || { echo none; return; }
     definitely=$(sed -n 's/.*definitely lost: \([0-9,]*\) bytes.*/\1/p' "$1" | tr -d ,)
     indirectly=$(sed -n 's/.*indirectly lost: \([0-9,]*\) bytes.*/\1/p' "$1" | tr -d ,)
     echo "$((${definitely:-0} + ${indirectly:-0}))"
 }
 for frames in 30 300; do
     start_game "$dir" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_FILE="$tmp/draws" \
-        valgrind --leak-check=full --errors-for-leak-kinds=none --log-file="$tmp/valgrind-$frames.log"
+        valgrind --leak-check=full --errors-for-leak-kinds=none --log-file="$tmp/valgrind-$frames.%p.log" \
+        --suppressions="$(dirname "$0")/valgrind.supp"
     # start_game runs "$SLIDIX" after the environment: valgrind takes it as its program.
     id=""
     for i in $(seq 120); do
@@ -91,12 +95,16 @@ for frames in 30 300; do
         close_window "$id" >/dev/null 2>&1
         sleep 0.5
     done
+    # One log a process: SDL 2 (under sdl12-compat) forks helpers of its own,
+    # whose summaries must not mix with the game's.
+    mv "$tmp/valgrind-$frames.$game_pid.log" "$tmp/valgrind-$frames.log" 2>/dev/null
     wait_exit 60
     check "valgrind, $frames frames: status 0" 0 "$status"
     grep -q 'ERROR SUMMARY: 0 errors' "$tmp/valgrind-$frames.log" && pass "valgrind, $frames frames: no error" ||
         fail "valgrind, $frames frames: $(grep 'ERROR SUMMARY' "$tmp/valgrind-$frames.log")"
 done
 echo "lost at the end: $(lost "$tmp/valgrind-30.log") bytes after 30 frames, $(lost "$tmp/valgrind-300.log") after 300"
+[ "$(lost "$tmp/valgrind-30.log")" != none ] && pass "valgrind: a leak summary of the game" || fail "valgrind: no leak summary in the game's log"
 check "the memory lost does not grow with the frames" "$(lost "$tmp/valgrind-30.log")" "$(lost "$tmp/valgrind-300.log")"
 
 finish
