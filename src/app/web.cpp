@@ -20,8 +20,8 @@ namespace {
 // Returns once SDL's queue holds an event: at once (after a turn of the
 // browser's event loop) if it already does, else after the next DOM event that
 // may have brought one. Asyncify's sleep is entered on every call, also when an
-// event is waiting: a call that returned without it would leave Asyncify's state
-// unbalanced, and the next key press would trap.
+// event is already waiting: a wait that skipped it then made the next key
+// press trap.
 //
 // SDL's own listeners sit on the canvas (mouse, capturing) and on the document
 // (keys); these sit on the window and hear the same events after them, when SDL
@@ -38,7 +38,8 @@ EM_ASYNC_JS(void, sleepUntilPageInput, (), {
             kinds.forEach(function(kind) { window.removeEventListener(kind, wake); });
             resolve();
         }
-        kinds.forEach(function(kind) { window.addEventListener(kind, wake); });
+        // Passive: they only listen, and never hold up the page's scrolling.
+        kinds.forEach(function(kind) { window.addEventListener(kind, wake, {passive: true}); });
     });
 });
 
