@@ -1,6 +1,7 @@
 // Comparing a frame of the page with the desktop game's frame of the same board.
 //
-// Frames are raw RGB, 640 x 480. The pictures must match exactly. The text may
+// Frames are raw RGB, 640 x 480. The pictures must match exactly, or within
+// the tolerance that the caller gives where the canvas blends. The text may
 // not: the page draws it with the browser's canvas, antialiased, where the
 // desktop draws it with SDL_ttf's solid (one-bit) glyphs, and the canvas sets a
 // line's box a few pixels differently. So the text is judged by its ink in the
