@@ -233,7 +233,11 @@ async function publishedPage(browser, url) {
     await key(page, name);
   const scrolled = await page.evaluate(() => window.scrollY);
   check('arrow keys do not scroll the page', scrolled === 0, `scrolled to ${scrolled}`);
-  check('the published page writes no error to its console', page.errors.length === 0, page.errors.join(' | '));
+  check('the published page writes nothing to its console', page.lines.length === 0 && page.errors.length === 0,
+        JSON.stringify(page.lines.concat(page.errors)));
+  // Served as WebAssembly, the game compiles while it downloads.
+  const wasmType = await page.evaluate(() => fetch('index.wasm').then((r) => r.headers.get('Content-Type')));
+  check('web.sh --serve serves the WebAssembly as such', wasmType === 'application/wasm', wasmType);
   await page.close();
 }
 
