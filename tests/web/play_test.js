@@ -450,8 +450,10 @@ async function figures(browser, publishedUrl, plainUrl) {
   const plainIdle = await idleTime(browser, plainUrl);
   console.log(`   main-thread time over 5 s idle: the page ${gameIdle.toFixed(1)} ms, a plain canvas page ${plainIdle.toFixed(1)} ms`);
   // Not a timing test: a wait that polled every 10 ms would spend about 90 ms
-  // here, a sleeping one about as much as the plain page (a millisecond or two).
-  check('the idle page does not poll (under 40 ms of main-thread time in 5 s)', gameIdle < 40, `${gameIdle.toFixed(1)} ms`);
+  // more than the plain page here, a sleeping one about as much (a millisecond
+  // or two on a quiet machine; a busy one adds to both).
+  check('the idle page does not poll (under 40 ms of main-thread time in 5 s above the plain page)',
+        gameIdle < plainIdle + 40, `${gameIdle.toFixed(1)} ms against ${plainIdle.toFixed(1)} ms`);
 }
 
 // --- Run --------------------------------------------------------------------------
