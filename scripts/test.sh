@@ -13,3 +13,7 @@ ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
 # The in-process suites once more, under AddressSanitizer and UndefinedBehaviorSanitizer.
 build_game "$root/build-sanitize" -DBUILD_TESTING=ON -DSLIDIX_SANITIZE=ON
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$(nproc)" -L unit
+
+# The web page: builds it with Emscripten (scripts/web.sh) and plays it in
+# headless Chromium, comparing it with the desktop game's frames (tests/web/).
+"$root/tests/web/run.sh"

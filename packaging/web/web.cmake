@@ -1,0 +1,74 @@
+# The game as a web page, built with Emscripten (scripts/web.sh configures it).
+#
+# SLIDIX_WEB_DIR receives the published page: index.html, index.js, index.wasm,
+# index.data (the pictures, packed) and times.ttf (the font, cut down to what the
+# game writes). SLIDIX_WEB_TEST_DIR receives the same page built for the tests,
+# whose random draws and data files the test program chooses; it is never published.
+set(SLIDIX_WEB_DIR "${PROJECT_SOURCE_DIR}/build-web" CACHE PATH "Where the page is built")
+set(SLIDIX_WEB_TEST_DIR "${PROJECT_SOURCE_DIR}/build-web-test" CACHE PATH "Where the test page is built")
+find_program(SLIDIX_PYTHON NAMES python3 REQUIRED)
+find_program(SLIDIX_PYFTSUBSET NAMES pyftsubset REQUIRED)
+
+set(web_dir ${CMAKE_CURRENT_LIST_DIR})
+
+# The pictures, with only the chunks that the browser and SDL_image decode alike.
+set(web_pictures back.png box.png alphabox.png win.png loose.png)
+set(web_data ${CMAKE_BINARY_DIR}/web-data)
+set(web_staged)
+foreach(picture ${web_pictures})
+  add_custom_command(OUTPUT ${web_data}/${picture}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${web_data}
+    COMMAND ${SLIDIX_PYTHON} ${web_dir}/clean_png.py ${PROJECT_SOURCE_DIR}/data/${picture} ${web_data}/${picture}
+    DEPENDS ${PROJECT_SOURCE_DIR}/data/${picture} ${web_dir}/clean_png.py
+    VERBATIM)
+  list(APPEND web_staged ${web_data}/${picture})
+endforeach()
+
+# The font: the game only ever writes "Score :" and numbers, so the page's font
+# holds those glyphs alone, unchanged, with their hinting, metrics and kerning
+# and the font's names and licence. data/times.ttf stays whole for the desktop.
+set(web_font ${CMAKE_BINARY_DIR}/times.ttf)
+add_custom_command(OUTPUT ${web_font}
+  COMMAND ${SLIDIX_PYFTSUBSET} ${PROJECT_SOURCE_DIR}/data/times.ttf "--text=Score :0123456789"
+          --layout-features=* --name-IDs=* --name-languages=* --notdef-outline
+          --output-file=${web_font}
+  DEPENDS ${PROJECT_SOURCE_DIR}/data/times.ttf
+  VERBATIM)
+add_custom_target(slidix_web_data DEPENDS ${web_staged} ${web_font})
+
+set(web_link_options
+  # The event wait sleeps through Asyncify (src/app/web.cpp).
+  -sASYNCIFY
+  -sENVIRONMENT=web
+  # The pictures, decoded by the browser as the page loads; the game reads them
+  # from its working directory, "/".
+  "SHELL:--preload-file ${web_data}@/"
+  --use-preload-plugins
+  "SHELL:--shell-file ${web_dir}/shell.html"
+  # Emscripten 3.1.6's HTML minifier fails under Debian's node modules.
+  -sMINIFY_HTML=0
+)
+
+# page_target TARGET DIR: makes TARGET's output DIR/index.html and its companions,
+# with the font and its licence beside them.
+function(page_target target dir)
+  add_dependencies(${target} slidix_web_data)
+  target_link_options(${target} PRIVATE ${web_link_options})
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${dir}
+    LINK_DEPENDS "${web_dir}/shell.html;${web_staged}")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${web_font} ${dir}/times.ttf
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/times.ttf.LICENSE ${dir}/times.ttf.LICENSE
+    VERBATIM)
+endfunction()
+
+page_target(slidix ${SLIDIX_WEB_DIR})
+
+# The test page: the same game, with the random draws and the data files that
+# the test program chooses (tests/web/).
+add_executable(slidix_test_page src/app/main.cpp tests/web/scripted_rand.c)
+target_link_libraries(slidix_test_page PRIVATE slidix_core)
+target_link_options(slidix_test_page PRIVATE "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/tests/web/test_hooks.js")
+page_target(slidix_test_page ${SLIDIX_WEB_TEST_DIR})
+set_property(TARGET slidix_test_page APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/tests/web/test_hooks.js)

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The web tests: builds the page (scripts/web.sh), makes the desktop game's
+# frames of the same boards (native_frames.sh, under Xvfb), and plays the page
+# in headless Chromium against them (play_test.js). Fails if any check fails.
+#
+# Uses the desktop build in build/ (the game, xclose, fixed_rand, plan_win), as
+# ./scripts/test.sh leaves it, and builds what is missing of it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/scripts/setup.sh"
+
+need_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev xvfb xdotool imagemagick
+"$root/scripts/web.sh"
+
+build=$root/build
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+cmake --build "$build" -j 2 --target slidix xclose fixed_rand plan_win >/dev/null
+
+frames=$(mktemp -d /tmp/slidix-web-frames-XXXXXX)
+trap 'rm -rf "$frames"' EXIT
+echo "The desktop game's frames of the boards the page will show:"
+SLIDIX=$build/slidix XCLOSE=$build/tests/xclose FIXED_RAND=$build/tests/libfixed_rand.so \
+    PLAN_WIN=$build/tests/plan_win DATA_DIR=$root/data bash "$root/tests/web/native_frames.sh" "$frames"
+node "$root/tests/web/play_test.js" "$frames"
