@@ -22,16 +22,11 @@ dir=$(new_workdir latency)
 # measure NAME CAPTION PROGRAM...: starts PROGRAM with count_frames, waits for
 # its window, lets its start-up settle, times the presses, closes it.
 measure() {
-    local name=$1 caption=$2 id i result
+    local name=$1 caption=$2 id result
     shift 2
     (cd "$dir" && exec env LD_PRELOAD="$count_lib" FRAME_COUNT_FILE="$tmp/frames" "$@" >/dev/null 2>&1) &
     game_pid=$!
-    for i in $(seq 100); do
-        id=$(xdotool search --name "$caption" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    [ -n "$id" ] || { echo "  $name: no window"; return; }
+    id=$(wait_window "$caption") || { echo "  $name: no window"; return; }
     sleep 1
     result=$("$key_latency" "$id" "$tmp/frames" "$presses" 2>&1)
     printf '  %-44s %s\n' "$name:" "$result"

@@ -105,11 +105,12 @@ start_in() {
     game_pid=$!
 }
 
-# wait_window: prints the game window's id once it exists (empty after 10 s).
+# wait_window [NAME-PATTERN]: prints the id of the game's window (or of the
+# window whose name matches) once it exists; fails after 10 s or if the game ended.
 wait_window() {
     local i id
     for i in $(seq 100); do
-        id=$(xdotool search --name '^Slidix' 2>/dev/null | head -n 1)
+        id=$(xdotool search --name "${1:-^Slidix}" 2>/dev/null | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         kill -0 "$game_pid" 2>/dev/null || return 1
         sleep 0.1

@@ -50,36 +50,29 @@ dir=$(new_workdir lost)
 rm "$dir/alphabox.png"  # a message on standard output, which must not be lost
 message=$'\nImpossible de charger " alphabox.png "'
 
-# The turn loop.
-start_x
-start_game "$dir" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_AFTER=0
-id=$(wait_window) || fail "turn loop: no window"
-wait_board "$id" "$tmp/board.png" || fail "turn loop: the board never appeared"
-sleep 0.3
-lose_display "turn loop"
-check "turn loop: standard output kept" "${message}x" "$(cat "$dir/out"; echo x)"
+# play_to WHERE: a new X server and a new game on it, brought to WHERE: its
+# turn loop, its end screen or its final wait. Every draw 0 fills the board
+# with 4s, and one slide loses.
+play_to() {
+    start_x
+    start_game "$dir" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_AFTER=0
+    id=$(wait_window) || fail "$1: no window"
+    wait_board "$id" "$tmp/board.png" || fail "$1: the board never appeared"
+    [ "$1" = "turn loop" ] && return
+    press "$id" Left
+    shot_until "$tmp/end.png" covered || fail "$1: the end picture never appeared"
+    [ "$1" = "end screen" ] && return
+    click "$id"
+    sleep 0.5
+    running && pass "$1: the click left the game waiting" || fail "$1: the game ended on the click"
+}
 
-# The end screen: every draw 0 fills the board with 4s, and one slide loses.
-start_x
-start_game "$dir" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_AFTER=0
-id=$(wait_window) || fail "end screen: no window"
-wait_board "$id" "$tmp/board.png" || fail "end screen: the board never appeared"
-press "$id" Left
-shot_until "$tmp/end.png" covered || fail "end screen: the picture never appeared"
-sleep 0.3
-lose_display "end screen"
-
-# The final wait, after the click that dismisses the end picture.
-start_x
-start_game "$dir" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_AFTER=0
-id=$(wait_window) || fail "final wait: no window"
-wait_board "$id" "$tmp/board.png" || fail "final wait: the board never appeared"
-press "$id" Left
-shot_until "$tmp/end.png" covered || fail "final wait: the end picture never appeared"
-click "$id"
-sleep 0.5
-running && pass "final wait: the click left the game waiting" || fail "final wait: the game ended on the click"
-lose_display "final wait"
+for where in "turn loop" "end screen" "final wait"; do
+    play_to "$where"
+    sleep 0.3
+    lose_display "$where"
+    check "$where: standard output kept" "${message}x" "$(cat "$dir/out"; echo x)"
+done
 
 # While drawing: the X server is killed inside the game's second flip, before
 # that flip reaches the display. The events that the window's opening brings
