@@ -20,7 +20,9 @@ int main(int argc, char* argv[])
     (void)argv;
     // A message written to a closed pipe must not kill the game: the write
     // fails quietly instead, as it does on a closed or full output.
+#if defined(SIGPIPE)
     std::signal(SIGPIPE, SIG_IGN);
+#endif  // Windows has no SIGPIPE: a write to a closed pipe fails there already.
 
     if (initDisplay("Slidix      By Velmorin", 640, 480).surface == nullptr)
         return 2;  // initDisplay said why

@@ -1,0 +1,93 @@
+# Shared steps of the Windows tests: the real slidix.exe under Wine on a private
+# Xvfb. Built on the Linux window tests' steps (tests/window/lib.sh: Xvfb, waits,
+# screenshots, the board read from them); what differs under Wine is here.
+#
+# Needs in the environment, as tests/windows/CMakeLists.txt sets them:
+#   SLIDIX_EXE   the slidix.exe under test
+#   DRAWS_EXE    the same game with tests/tools/fixed_rand.c linked in
+#   XCLOSE       tests/tools/xclose;  DATA_DIR  data/
+#   WINEPREFIX   a Wine prefix made ready by tests/windows/wineboot.sh
+# Every wait is bounded.
+export SLIDIX="$SLIDIX_EXE"
+# shellcheck source=../window/lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../window/lib.sh"
+export WINEDEBUG=-all WINEARCH=win64
+# No Mono or Gecko prompt: the game needs neither.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+win_id=""
+
+# The Linux steps end the game; here the prefix's wineserver and the helper
+# processes it started end too, before their X server goes.
+cleanup() {
+    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+    timeout 20 wineserver -k 2>/dev/null
+    timeout 20 wineserver -w 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$tmp"
+}
+
+# new_game_dir NAME [EXE]: a folder holding the data files and EXE (default
+# SLIDIX_EXE) as slidix.exe, as the zip unpacks.
+new_game_dir() {
+    local dir
+    dir=$(new_workdir "$1")
+    cp "${2:-$SLIDIX_EXE}" "$dir/slidix.exe"
+    echo "$dir"
+}
+
+# start_game DIR [ENV-ARGUMENTS ...]: runs DIR/slidix.exe under Wine, in DIR,
+# under env with these arguments; Wine's own output goes to DIR/out and DIR/err.
+start_game() {
+    local dir=$1
+    shift
+    (cd "$dir" && exec env "$@" wine slidix.exe >"$dir/out" 2>"$dir/err") &
+    game_pid=$!
+    win_id=""
+}
+
+# wait_window: prints the game window's id once it is mapped at its final size
+# (Wine maps it at 640 x 480 first, then sizes it to the background), empty
+# after 30 s: a Wine process starts slower than a Linux one. WIDTHxHEIGHT as
+# its argument names the size to wait for (default: back.png's).
+wait_window() {
+    local size=${1:-$(image_size "$DATA_DIR/back.png")} i id
+    for i in $(seq 300); do
+        id=$(xdotool search --onlyvisible --name '^Slidix' 2>/dev/null | head -n 1)
+        if [ -n "$id" ] && [ "$(window_size "$id")" = "$size" ]; then
+            win_id=$id
+            echo "$id"
+            return 0
+        fi
+        kill -0 "$game_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# The window need not lie at the top-left corner: screenshots are cut to it,
+# so that the Linux tests' board and pixel readers apply unchanged.
+shot() {
+    local X Y WIDTH HEIGHT
+    if [ -n "$win_id" ] && eval "$(xdotool getwindowgeometry --shell "$win_id" 2>/dev/null)" && [ -n "${WIDTH:-}" ]; then
+        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"
+    else
+        import -window root "$1"
+    fi
+}
+
+# With no window manager the keyboard follows the pointer: keys reach the
+# window only while the pointer lies inside it. press ID KEY...: key presses
+# and releases through the X test extension, 60 ms apart, with the pointer in
+# the window.
+press() {
+    local id=$1
+    shift
+    xdotool mousemove --window "$id" 320 240 2>/dev/null
+    xdotool key --delay 60 "$@" 2>/dev/null
+}
+
+# wine_path FILE: the Windows name of a file, as the game would print it.
+wine_path() { winepath -w "$1" 2>/dev/null; }
+
+# crlf_to_lf: SDL writes stdout.txt in text mode, with CR-LF line ends.
+crlf_to_lf() { tr -d '\r'; }
