@@ -12,3 +12,12 @@ ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
 # The in-process suites once more, under AddressSanitizer and UndefinedBehaviorSanitizer.
 build_game "$root/build-sanitize" -DBUILD_TESTING=ON -DSLIDIX_SANITIZE=ON
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$(nproc)" -L unit
+
+# Windows: builds slidix.exe and its zip (scripts/windows.sh; the cross-built
+# libraries are kept in build-windows/ for later runs) and runs the Windows
+# tests (tests/windows/): the real slidix.exe under Wine, on their own Xvfb.
+need_packages wine wine64 icoutils unzip xvfb xdotool imagemagick
+"$root/scripts/windows.sh"
+cmake -S "$root/tests/windows" -B "$root/build-windows/tests" -DSLIDIX_WINDOWS_BUILD="$root/build-windows" >/dev/null
+cmake --build "$root/build-windows/tests"
+ctest --test-dir "$root/build-windows/tests" --output-on-failure

@@ -35,14 +35,22 @@ new_game_dir() {
     echo "$dir"
 }
 
-# start_game DIR [ENV-ARGUMENTS ...]: runs DIR/slidix.exe under Wine, in DIR,
-# under env with these arguments; Wine's own output goes to DIR/out and DIR/err.
+# start_wine DIR EXE [ENV-ARGUMENTS ...]: runs EXE under Wine, in DIR, under
+# env with these arguments; Wine's own output goes to DIR/out and DIR/err.
+# SDL's video driver is its own choice here (the Linux steps ask for x11).
+start_wine() {
+    local dir=$1 exe=$2
+    shift 2
+    (cd "$dir" && exec env -u SDL_VIDEODRIVER "$@" wine "$exe" >"$dir/out" 2>"$dir/err") &
+    game_pid=$!
+    win_id=""
+}
+
+# start_game DIR [ENV-ARGUMENTS ...]: runs DIR/slidix.exe so.
 start_game() {
     local dir=$1
     shift
-    (cd "$dir" && exec env "$@" wine slidix.exe >"$dir/out" 2>"$dir/err") &
-    game_pid=$!
-    win_id=""
+    start_wine "$dir" slidix.exe "$@"
 }
 
 # wait_window: prints the game window's id once it is mapped at its final size
