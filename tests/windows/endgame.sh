@@ -17,6 +17,10 @@ check "a full first board" "TTTTTTTTTTTTTTTT" "$(board "$tmp/full.png")"
 press "$id" Left
 shot_until "$tmp/lost.png" covered || fail "no end picture"
 check_near "the loss picture is up" "$(rgb "$DATA_DIR/loose.png" 320 240)" "$(rgb "$tmp/lost.png" 320 240)"
+# Drawn as it is over the last board: where it is translucent, the tiles show through.
+convert -size 100x100 "xc:$tile_colour" \( "$DATA_DIR/loose.png" -crop 100x100+110+30 +repage \) \
+    -composite "$tmp/veiled-tile.png"
+check_near "the last board shows through the picture" "$(rgb "$tmp/veiled-tile.png" 6 50)" "$(rgb "$tmp/lost.png" 116 80)"
 press "$id" Left Up space Return
 sleep 1
 shot "$tmp/lost-keys.png"

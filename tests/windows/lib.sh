@@ -14,7 +14,6 @@ export SLIDIX="$SLIDIX_EXE"
 export WINEDEBUG=-all WINEARCH=win64
 # No Mono or Gecko prompt: the game needs neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-win_id=""
 
 # The Linux steps end the game; here the prefix's wineserver and the helper
 # processes it started end too, before their X server goes.
@@ -43,7 +42,6 @@ start_wine() {
     shift 2
     (cd "$dir" && exec env -u SDL_VIDEODRIVER "$@" wine "$exe" >"$dir/out" 2>"$dir/err") &
     game_pid=$!
-    win_id=""
 }
 
 # start_game DIR [ENV-ARGUMENTS ...]: runs DIR/slidix.exe so.
@@ -62,7 +60,6 @@ wait_window() {
     for i in $(seq 300); do
         id=$(xdotool search --onlyvisible --name '^Slidix' 2>/dev/null | head -n 1)
         if [ -n "$id" ] && [ "$(window_size "$id")" = "$size" ]; then
-            win_id=$id
             echo "$id"
             return 0
         fi
@@ -72,11 +69,14 @@ wait_window() {
     return 1
 }
 
-# The window need not lie at the top-left corner: screenshots are cut to it,
-# so that the Linux tests' board and pixel readers apply unchanged.
+# Wine places the window a little off the top-left corner: screenshots are
+# cut to the game's window, so that the Linux tests' board and pixel readers
+# apply unchanged. (The whole screen while there is no window.)
 shot() {
-    local X Y WIDTH HEIGHT
-    if [ -n "$win_id" ] && eval "$(xdotool getwindowgeometry --shell "$win_id" 2>/dev/null)" && [ -n "${WIDTH:-}" ]; then
+    local id X="" Y="" WIDTH="" HEIGHT=""
+    id=$(xdotool search --onlyvisible --name '^Slidix' 2>/dev/null | head -n 1)
+    [ -n "$id" ] && eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    if [ -n "$WIDTH" ]; then
         import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"
     else
         import -window root "$1"
