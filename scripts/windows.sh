@@ -18,30 +18,28 @@ need_packages make cmake pkg-config dpkg-dev zip g++-mingw-w64-x86-64 gcc-mingw-
     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
 
 # deb-src entries beside the deb entries of Debian's own archive, for apt-get
-# source, when none are there yet: in a deb822 file of their own, copied from
-# the stanzas of /etc/apt/sources.list.d/*.sources, or deb-src lines from the
-# deb lines of a classic sources.list.
+# source, when there are none yet: the deb822 stanzas of
+# /etc/apt/sources.list.d/*.sources (Debian 12's own form) copied as deb-src
+# into slidix-deb-src.sources, and the deb lines of a classic sources.list as
+# deb-src lines into slidix-deb-src.list.
 need_deb_src() {
-    local listed=/etc/apt/sources.list.d/slidix-deb-src.sources
-    if grep -qsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
-        /etc/apt/sources.list.d/*.sources; then
+    local sudo="" file
+    if grep -qsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' /etc/apt/sources.list \
+        /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; then
         return 0
     fi
-    local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    echo "Adding deb-src entries for Debian's archive ($listed)"
-    {
-        for file in /etc/apt/sources.list.d/*.sources; do
-            [ -e "$file" ] || continue
-            awk 'BEGIN { RS = ""; ORS = "\n\n" }
-                 /(^|\n)Types: deb(\n|$)/ && /(^|\n)URIs:[^\n]*debian/ && !/(^|\n)Enabled: no/ {
-                     sub(/(^|\n)Types: deb\n/, "\nTypes: deb-src\n"); sub(/^\n/, ""); print }' "$file"
-        done
-        if [ -e /etc/apt/sources.list ]; then
-            sed -n 's/^[[:space:]]*deb[[:space:]]\(.*debian.*\)$/Types: deb-src\nURIs: \1\n/p' /etc/apt/sources.list |
-                awk '/^URIs:/ { print "URIs: " $2; print "Suites: " $3; $1 = $2 = $3 = ""; sub(/^ +/, ""); print "Components: " $0; next } { print }'
-        fi
-    } | $sudo tee "$listed" >/dev/null
+    echo "Adding deb-src entries for Debian's archive to /etc/apt/sources.list.d/"
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -e "$file" ] || continue
+        awk 'BEGIN { RS = ""; ORS = "\n\n" }
+             /(^|\n)Types: deb(\n|$)/ && /(^|\n)URIs:[^\n]*debian/ && !/(^|\n)Enabled: no/ {
+                 sub(/(^|\n)Types: deb\n/, "\nTypes: deb-src\n"); sub(/^\n/, ""); print }' "$file"
+    done | $sudo tee /etc/apt/sources.list.d/slidix-deb-src.sources >/dev/null
+    if [ -e /etc/apt/sources.list ]; then
+        sed -n 's/^[[:space:]]*deb\([[:space:]].*debian.*\)$/deb-src\1/p' /etc/apt/sources.list |
+            $sudo tee /etc/apt/sources.list.d/slidix-deb-src.list >/dev/null
+    fi
     $sudo apt-get -o DPkg::Lock::Timeout=600 update -q
     export SLIDIX_APT_UPDATED=1
 }
