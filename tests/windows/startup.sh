@@ -23,6 +23,15 @@ check "no stdout.txt or stderr.txt is left" "" "$(cd "$dir" && ls stdout.txt std
 check "nothing on Wine's standard output" "" "$(cat "$dir/out")"
 check "nothing on Wine's standard error" "" "$(cat "$dir/err")"
 
+# Wine maps the window at 640 x 480 first: it then takes another background's size.
+dir=$(new_game_dir large)
+convert -size 720x560 xc:'#203040' PNG24:"$dir/back.png"
+start_game "$dir"
+id=$(wait_window 720x560) && pass "the window follows back.png's size" || fail "the window is not 720x560"
+repeat_until_gone close_window "$id"
+wait_exit 20
+check "closed" 0 "$status"
+
 # The same game with chosen draws (tests/tools/fixed_rand.c linked in): a 2 in
 # row 0, columns 1 and 3; afterwards every draw is 1, which never places a tile.
 dir=$(new_game_dir draws "$DRAWS_EXE")
