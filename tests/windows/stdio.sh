@@ -28,6 +28,24 @@ check "without box.png and without redirection the status is 1" 1 "$status"
 check "the message on Wine's standard output" "${box_message}x" "$(cat "$dir/out"; echo x)"
 check "no stdout.txt or stderr.txt" "" "$(cd "$dir" && ls stdout.txt stderr.txt 2>/dev/null)"
 
+# SDL reads the variable as a number (atoi): whatever reads as 0 leaves the
+# streams alone, any other number redirects them.
+for case in "00 console" "no console" "off console" "1 file" "7 file"; do
+    value=${case% *}
+    dir=$(new_game_dir "redirect-$value")
+    rm "$dir/box.png"
+    start_game "$dir" SDL_STDIO_REDIRECT="$value"
+    wait_exit 30
+    if [ "${case#* }" = console ]; then
+        where="$(cat "$dir/out"; echo x) $(cd "$dir" && ls stdout.txt 2>/dev/null)"
+        check "SDL_STDIO_REDIRECT=$value: the message on Wine's standard output" "${box_message}x " "$where"
+    else
+        where="$(cat "$dir/stdout.txt" 2>/dev/null; echo x) $(cat "$dir/out")"
+        check "SDL_STDIO_REDIRECT=$value: the message in stdout.txt" "${box_message}x " "$where"
+    fi
+    check "SDL_STDIO_REDIRECT=$value: status 1" 1 "$status"
+done
+
 # The files lie beside the executable, whatever the working directory: the
 # game runs from a data folder without box.png, the executable lies elsewhere.
 exe_dir="$tmp/program"
