@@ -77,11 +77,16 @@ else
 fi
 
 # The game, with the toolchain file; the test programs come with it (they are
-# not packed).
+# not packed). CMake keeps the toolchain and the libraries' paths it found:
+# a new stack or a changed toolchain file needs a new build folder.
 started=$(date +%s)
+toolchain="$root/packaging/windows/x86_64-w64-mingw32.cmake"
+game_key="$key $(sha256sum <"$toolchain" | cut -c1-16)"
+[ "$(cat "$out/game/keys" 2>/dev/null)" = "$game_key" ] || rm -rf "$out/game"
 cmake -S "$root" -B "$out/game" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/packaging/windows/x86_64-w64-mingw32.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DSLIDIX_WINDOWS_PREFIX="$stack/prefix" -DBUILD_TESTING=OFF -DSLIDIX_WINDOWS_TEST_PROGRAMS=ON >/dev/null
+echo "$game_key" >"$out/game/keys"
 cmake --build "$out/game" -j "$jobs"
 echo "Built slidix.exe in $(($(date +%s) - started)) s"
 

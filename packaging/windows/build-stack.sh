@@ -125,7 +125,8 @@ unpack() {
 }
 
 step SDL_image 1.2.12
-cd "$(unpack SDL_image-1.2.12)"
+src=$(unpack SDL_image-1.2.12)
+cd "$src"
 # PNG is linked in, not loaded at run time; the formats that need a library
 # of their own (JPEG, TIFF, WebP) are left out, the built-in ones stay.
 quietly sdl_image ./configure "${configure_flags[@]}" --with-sdl-prefix="$prefix" \
@@ -137,7 +138,8 @@ licence sdl_image COPYING
 echo "Requires.private: libpng" >>"$prefix/lib/pkgconfig/SDL_image.pc"
 
 step SDL_ttf 2.0.11
-cd "$(unpack SDL_ttf-2.0.11)"
+src=$(unpack SDL_ttf-2.0.11)
+cd "$src"
 quietly sdl_ttf ./configure "${configure_flags[@]}" --with-sdl-prefix="$prefix" --with-freetype-prefix="$prefix" \
     --without-x
 quietly sdl_ttf make -j"$jobs" libSDL_ttf.la
