@@ -93,9 +93,3 @@ press() {
     xdotool mousemove --window "$id" 320 240 2>/dev/null
     xdotool key --delay 60 "$@" 2>/dev/null
 }
-
-# wine_path FILE: the Windows name of a file, as the game would print it.
-wine_path() { winepath -w "$1" 2>/dev/null; }
-
-# crlf_to_lf: SDL writes stdout.txt in text mode, with CR-LF line ends.
-crlf_to_lf() { tr -d '\r'; }
