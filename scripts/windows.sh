@@ -49,16 +49,18 @@ sources=${SLIDIX_SOURCES:-$root/../shared/sources}
 for archive in SDL_image-1.2.12.tar.gz SDL_ttf-2.0.11.tar.gz; do
     [ -f "$sources/$archive" ] || {
         echo "windows.sh: no $archive in $sources; set SLIDIX_SOURCES to the folder that holds it" \
-            "(the README says where to get it)" >&2
+            "(the README, section Windows, says where to get it)" >&2
         exit 1
     }
 done
 sources=$(cd "$sources" && pwd)
 
-# The cross stack, kept under a key made of its recipe and the compiler: a
-# change of either builds it again, in a new folder; older ones are removed.
+# The cross stack, kept under a key made of its recipe, the compiler and the
+# two archives: a change of any builds it again, in a new folder; older ones
+# are removed.
 key=$( {
     cat "$root/packaging/windows/build-stack.sh"
+    (cd "$sources" && sha256sum SDL_image-1.2.12.tar.gz SDL_ttf-2.0.11.tar.gz)
     x86_64-w64-mingw32-gcc --version | head -n 1
     x86_64-w64-mingw32-gcc -v 2>&1 | grep '^Thread model'
 } | sha256sum | cut -c1-16)

@@ -19,16 +19,26 @@ archives=$3
 host=x86_64-w64-mingw32
 jobs=${SLIDIX_JOBS:-2}
 
-# The two release archives, by hash: a different file is refused, not built.
-archive_hashes="7b9f955bbb2c018afa1918c9010787fca395f319957ef1f07941d9cbb0872c30  SDL_image-1.2.12.tar.gz
+# The two release archives, checked against the SHA256SUMS beside them: a
+# damaged or exchanged copy is refused. Archives made elsewhere from the same
+# release tags may differ from the project's own in their bytes (the dates of
+# the packing), so other hashes than these are reported, not refused.
+known_hashes="7b9f955bbb2c018afa1918c9010787fca395f319957ef1f07941d9cbb0872c30  SDL_image-1.2.12.tar.gz
 16c177bd10a0ff166dee5668eb0c9f5800761427f3d27d317e5cd7bc247a2210  SDL_ttf-2.0.11.tar.gz"
+listed=$(grep -E '^[0-9a-f]{64} [ *](SDL_image-1\.2\.12|SDL_ttf-2\.0\.11)\.tar\.gz$' "$archives/SHA256SUMS" 2>/dev/null || true)
+if [ "$(echo "$listed" | grep -c .)" != 2 ]; then
+    echo "build-stack.sh: $archives/SHA256SUMS must list SDL_image-1.2.12.tar.gz and SDL_ttf-2.0.11.tar.gz" >&2
+    exit 1
+fi
+(cd "$archives" && sha256sum --check --strict --quiet) <<<"$listed" || {
+    echo "build-stack.sh: the archives in $archives do not match their SHA256SUMS" >&2
+    exit 1
+}
+(cd "$archives" && sha256sum --check --strict --status) <<<"$known_hashes" ||
+    echo "build-stack.sh: note: these are not the archives the project builds and tests with; building them all the same" >&2
 
 rm -rf "$work"
 mkdir -p "$work" "$prefix/licenses"
-(cd "$archives" && sha256sum --check --strict --quiet) <<<"$archive_hashes" || {
-    echo "build-stack.sh: the archives in $archives are not the releases this build expects" >&2
-    exit 1
-}
 
 # Only the prefix is searched: never the host's Linux libraries.
 export PATH="$prefix/bin:$PATH"
