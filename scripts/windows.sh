@@ -14,7 +14,8 @@ out="$root/build-windows"
 jobs=$(($(nproc) < 2 ? 1 : 2))
 export SLIDIX_JOBS=$jobs
 
-need_packages make cmake pkg-config dpkg-dev zip g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 \
+# gcc: FreeType's build runs a small tool of its own on the build machine.
+need_packages gcc make cmake pkg-config file dpkg-dev zip g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 \
     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
 
 # deb-src entries beside the deb entries of Debian's own archive, for apt-get
