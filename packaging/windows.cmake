@@ -6,4 +6,5 @@ if(WIN32)
   # the build tree; point them at the folder of the .rc as well.
   set_property(SOURCE "${CMAKE_CURRENT_LIST_DIR}/windows/slidix.rc" APPEND PROPERTY
     INCLUDE_DIRECTORIES "${CMAKE_CURRENT_LIST_DIR}/windows")
+  include("${CMAKE_CURRENT_LIST_DIR}/windows/test-programs.cmake")
 endif()

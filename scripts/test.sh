@@ -17,3 +17,12 @@ ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$(nproc)" -L uni
 # The web page: builds it with Emscripten (scripts/web.sh) and plays it in
 # headless Chromium, comparing it with the desktop game's frames (tests/web/).
 "$root/tests/web/run.sh"
+
+# Windows: builds slidix.exe and its zip (scripts/windows.sh; the cross-built
+# libraries are kept in build-windows/ for later runs) and runs the Windows
+# tests (tests/windows/): the real slidix.exe under Wine, on their own Xvfb.
+need_packages wine wine64 icoutils unzip xvfb xdotool imagemagick
+"$root/scripts/windows.sh"
+cmake -S "$root/tests/windows" -B "$root/build-windows/tests" -DSLIDIX_WINDOWS_BUILD="$root/build-windows" >/dev/null
+cmake --build "$root/build-windows/tests"
+ctest --test-dir "$root/build-windows/tests" --output-on-failure

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Makes the Windows zip of Slidix: installs what is missing, cross-builds the
+# libraries the game links (once: they are kept in build-windows/ for later
+# runs), builds slidix.exe with CMake and MinGW-w64, and packs
+# build-windows/slidix-<version>-windows-x86_64.zip.
+#
+# SDL_image 1.2.12 and SDL_ttf 2.0.11 come from release archives in the folder
+# that SLIDIX_SOURCES names, else in ../shared/sources beside the repository.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/setup.sh"
+
+out="$root/build-windows"
+jobs=$(($(nproc) < 2 ? 1 : 2))
+export SLIDIX_JOBS=$jobs
+
+# gcc: FreeType's build runs a small tool of its own on the build machine.
+need_packages gcc make cmake pkg-config file dpkg-dev zip g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 \
+    binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+
+# deb-src entries beside the deb entries of Debian's own archive, for apt-get
+# source, when there are none yet: the deb822 stanzas of
+# /etc/apt/sources.list.d/*.sources (Debian 12's own form) copied as deb-src
+# into slidix-deb-src.sources, and the deb lines of a classic sources.list as
+# deb-src lines into slidix-deb-src.list.
+need_deb_src() {
+    local sudo="" file
+    if grep -qsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' /etc/apt/sources.list \
+        /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; then
+        return 0
+    fi
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Adding deb-src entries for Debian's archive to /etc/apt/sources.list.d/"
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -e "$file" ] || continue
+        awk 'BEGIN { RS = ""; ORS = "\n\n" }
+             /(^|\n)Types: deb(\n|$)/ && /(^|\n)URIs:[^\n]*debian/ && !/(^|\n)Enabled: no/ {
+                 sub(/(^|\n)Types: deb\n/, "\nTypes: deb-src\n"); sub(/^\n/, ""); print }' "$file"
+    done | $sudo tee /etc/apt/sources.list.d/slidix-deb-src.sources >/dev/null
+    if [ -e /etc/apt/sources.list ]; then
+        sed -n 's/^[[:space:]]*deb\([[:space:]].*debian.*\)$/deb-src\1/p' /etc/apt/sources.list |
+            $sudo tee /etc/apt/sources.list.d/slidix-deb-src.list >/dev/null
+    fi
+    $sudo apt-get -o DPkg::Lock::Timeout=600 update -q
+    export SLIDIX_APT_UPDATED=1
+}
+
+# The release archives of SDL_image and SDL_ttf.
+sources=${SLIDIX_SOURCES:-$root/../shared/sources}
+for archive in SDL_image-1.2.12.tar.gz SDL_ttf-2.0.11.tar.gz; do
+    [ -f "$sources/$archive" ] || {
+        echo "windows.sh: no $archive in $sources; set SLIDIX_SOURCES to the folder that holds it" \
+            "(the README, section Windows, says where to get it)" >&2
+        exit 1
+    }
+done
+sources=$(cd "$sources" && pwd)
+
+# The cross stack, kept under a key made of its recipe, the compiler and the
+# two archives: a change of any builds it again, in a new folder; older ones
+# are removed.
+key=$( {
+    cat "$root/packaging/windows/build-stack.sh"
+    (cd "$sources" && sha256sum SDL_image-1.2.12.tar.gz SDL_ttf-2.0.11.tar.gz)
+    x86_64-w64-mingw32-gcc --version | head -n 1
+    x86_64-w64-mingw32-gcc -v 2>&1 | grep '^Thread model'
+} | sha256sum | cut -c1-16)
+stack="$out/stack-$key"
+if [ -f "$stack/complete" ]; then
+    echo "Cross-built libraries: $stack (kept from an earlier run)"
+else
+    need_deb_src
+    for old in "$out"/stack-*; do [ -e "$old" ] && rm -rf "$old"; done
+    echo "Cross-building the libraries into $stack"
+    started=$(date +%s)
+    "$root/packaging/windows/build-stack.sh" "$stack/prefix" "$stack/work" "$sources"
+    rm -rf "$stack/work"
+    echo "$(($(date +%s) - started))" >"$stack/complete"
+    echo "Cross-built the libraries in $(cat "$stack/complete") s"
+fi
+
+# The game, with the toolchain file; the test programs come with it (they are
+# not packed). CMake keeps the toolchain and the libraries' paths it found:
+# a new stack or a changed toolchain file needs a new build folder.
+started=$(date +%s)
+toolchain="$root/packaging/windows/x86_64-w64-mingw32.cmake"
+game_key="$key $(sha256sum <"$toolchain" | cut -c1-16)"
+[ "$(cat "$out/game/keys" 2>/dev/null)" = "$game_key" ] || rm -rf "$out/game"
+cmake -S "$root" -B "$out/game" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DSLIDIX_WINDOWS_PREFIX="$stack/prefix" -DBUILD_TESTING=OFF -DSLIDIX_WINDOWS_TEST_PROGRAMS=ON >/dev/null
+echo "$game_key" >"$out/game/keys"
+cmake --build "$out/game" -j "$jobs"
+echo "Built slidix.exe in $(($(date +%s) - started)) s"
+
+# The zip: the game and its data files in one folder, with every licence.
+version=$(sed -n 's/^project(Slidix VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+[ -n "$version" ] || { echo "windows.sh: no version in CMakeLists.txt" >&2; exit 1; }
+name="slidix-$version-windows-x86_64"
+stage="$out/stage"
+rm -rf "$stage" "$out/$name.zip"
+cmake --install "$out/game" --prefix "$stage/tmp" --strip >/dev/null
+mkdir -p "$stage/$name/licenses"
+mv "$stage/tmp/bin"/* "$stage/$name/"
+rm -rf "$stage/tmp"
+cp "$root/LICENSE" "$stage/$name/LICENSE.txt"
+cp -r "$stack/prefix/licenses"/* "$stage/$name/licenses/"
+mkdir -p "$stage/$name/licenses/mingw-w64"
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/$name/licenses/mingw-w64/copyright"
+cp "$root/packaging/windows/LICENSES.txt" "$stage/$name/licenses/README.txt"
+(cd "$stage" && zip -q -r -X "$out/$name.zip" "$name")
+echo "Made $out/$name.zip ($(stat -c %s "$out/$name.zip") bytes)"
