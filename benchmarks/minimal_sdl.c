@@ -11,13 +11,17 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#if defined(SDL_VIDEO_DRIVER_X11)
 #include <poll.h>
+#endif
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+/* Elsewhere than on X11 SDL_WaitEvent does the waiting. */
 static void sleepOnConnection(void)
 {
+#if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11)
@@ -30,6 +34,7 @@ static void sleepOnConnection(void)
             return;
         poll(&connection, 1, -1);
     }
+#endif
 }
 
 int main(int argc, char* argv[])
