@@ -1,9 +1,21 @@
 # Shared by play.sh and test.sh: installs the Debian packages that are missing
 # and configures and builds the game in build/. Sourced, not run.
 
-# need_packages PACKAGE...: installs those not yet installed. The package lists
-# are updated once a run, however many scripts of ours ask (the mark is
-# exported to the scripts they start); the lock wait lets two installs queue.
+# The package lists are updated once a run, however many scripts of ours ask
+# (the mark is exported to the scripts they start); the lock wait lets two
+# installs queue.
+apt_get() {
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 "$@" </dev/null
+}
+update_package_lists() {
+    [ -n "${SLIDIX_APT_UPDATED:-}" ] && return 0
+    apt_get update -q
+    export SLIDIX_APT_UPDATED=1
+}
+
+# need_packages PACKAGE...: installs those not yet installed.
 need_packages() {
     local missing=() package
     for package in "$@"; do
@@ -11,13 +23,37 @@ need_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    if [ -z "${SLIDIX_APT_UPDATED:-}" ]; then
-        $sudo apt-get -o DPkg::Lock::Timeout=600 update -q
-        export SLIDIX_APT_UPDATED=1
+    update_package_lists
+    apt_get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# need_source_lists: deb-src entries beside the deb entries of Debian's own
+# archive, for apt-get source (the Windows build takes its libraries' sources
+# from there), when there are none yet: the deb822 stanzas of
+# /etc/apt/sources.list.d/*.sources (Debian 12's own form) copied as deb-src
+# into slidix-deb-src.sources, and the deb lines of a classic sources.list as
+# deb-src lines into slidix-deb-src.list. Called before the first update of a
+# run, so that one update fetches both; later, it updates again itself.
+need_source_lists() {
+    local sudo="" file
+    if grep -qsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' /etc/apt/sources.list \
+        /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; then
+        return 0
     fi
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" </dev/null
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Adding deb-src entries for Debian's archive to /etc/apt/sources.list.d/"
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -e "$file" ] || continue
+        awk 'BEGIN { RS = ""; ORS = "\n\n" }
+             /(^|\n)Types: deb(\n|$)/ && /(^|\n)URIs:[^\n]*debian/ && !/(^|\n)Enabled: no/ {
+                 sub(/(^|\n)Types: deb\n/, "\nTypes: deb-src\n"); sub(/^\n/, ""); print }' "$file"
+    done | $sudo tee /etc/apt/sources.list.d/slidix-deb-src.sources >/dev/null
+    if [ -e /etc/apt/sources.list ]; then
+        sed -n 's/^[[:space:]]*deb\([[:space:]].*debian.*\)$/deb-src\1/p' /etc/apt/sources.list |
+            $sudo tee /etc/apt/sources.list.d/slidix-deb-src.list >/dev/null
+    fi
+    # Lists updated before the new entries are stale.
+    unset SLIDIX_APT_UPDATED
 }
 
 build_packages=(g++ make cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libx11-dev)

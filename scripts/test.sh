@@ -4,6 +4,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/setup.sh"
 
+# The Windows build below fetches Debian's source packages: their entries go in
+# first, so that the one update of the package lists covers them too.
+need_source_lists
 need_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev xvfb xdotool imagemagick \
     desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64 valgrind zlib1g-dev \
     libsdl1.2-compat lintian libxtst-dev

@@ -14,36 +14,12 @@ out="$root/build-windows"
 jobs=$(($(nproc) < 2 ? 1 : 2))
 export SLIDIX_JOBS=$jobs
 
+# Before any update of the package lists: the libraries' sources come from
+# Debian's source packages.
+need_source_lists
 # gcc: FreeType's build runs a small tool of its own on the build machine.
 need_packages gcc make cmake pkg-config file dpkg-dev zip g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 \
     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-
-# deb-src entries beside the deb entries of Debian's own archive, for apt-get
-# source, when there are none yet: the deb822 stanzas of
-# /etc/apt/sources.list.d/*.sources (Debian 12's own form) copied as deb-src
-# into slidix-deb-src.sources, and the deb lines of a classic sources.list as
-# deb-src lines into slidix-deb-src.list.
-need_deb_src() {
-    local sudo="" file
-    if grep -qsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' /etc/apt/sources.list \
-        /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; then
-        return 0
-    fi
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    echo "Adding deb-src entries for Debian's archive to /etc/apt/sources.list.d/"
-    for file in /etc/apt/sources.list.d/*.sources; do
-        [ -e "$file" ] || continue
-        awk 'BEGIN { RS = ""; ORS = "\n\n" }
-             /(^|\n)Types: deb(\n|$)/ && /(^|\n)URIs:[^\n]*debian/ && !/(^|\n)Enabled: no/ {
-                 sub(/(^|\n)Types: deb\n/, "\nTypes: deb-src\n"); sub(/^\n/, ""); print }' "$file"
-    done | $sudo tee /etc/apt/sources.list.d/slidix-deb-src.sources >/dev/null
-    if [ -e /etc/apt/sources.list ]; then
-        sed -n 's/^[[:space:]]*deb\([[:space:]].*debian.*\)$/deb-src\1/p' /etc/apt/sources.list |
-            $sudo tee /etc/apt/sources.list.d/slidix-deb-src.list >/dev/null
-    fi
-    $sudo apt-get -o DPkg::Lock::Timeout=600 update -q
-    export SLIDIX_APT_UPDATED=1
-}
 
 # The release archives of SDL_image and SDL_ttf.
 sources=${SLIDIX_SOURCES:-$root/../shared/sources}
@@ -69,7 +45,7 @@ stack="$out/stack-$key"
 if [ -f "$stack/complete" ]; then
     echo "Cross-built libraries: $stack (kept from an earlier run)"
 else
-    need_deb_src
+    update_package_lists  # once a run: apt-get source needs the lists of now
     for old in "$out"/stack-*; do [ -e "$old" ] && rm -rf "$old"; done
     echo "Cross-building the libraries into $stack"
     started=$(date +%s)
