@@ -78,13 +78,7 @@ for frames in 30 300; do
         valgrind --leak-check=full --errors-for-leak-kinds=none --log-file="$tmp/valgrind-$frames.%p.log" \
         --suppressions="$(dirname "$0")/valgrind.supp"
     # start_game runs "$SLIDIX" after the environment: valgrind takes it as its program.
-    id=""
-    for i in $(seq 120); do
-        id=$(xdotool search --name '^Slidix' 2>/dev/null | head -n 1)
-        [ -n "$id" ] && break
-        sleep 0.25
-    done
-    [ -n "$id" ] || { fail "valgrind: no window"; break; }
+    id=$(wait_window '^Slidix' 30) || { fail "valgrind: no window"; break; }
     sleep 2
     args=()
     for i in $(seq "$frames"); do args+=(mousemove --window "$id" $((20 + i % 600)) 200); done

@@ -105,15 +105,39 @@ start_in() {
     game_pid=$!
 }
 
-# wait_window [NAME-PATTERN]: prints the id of the game's window (or of the
-# window whose name matches) once it exists; fails after 10 s or if the game ended.
+# wait_window [NAME-PATTERN [SECONDS]]: prints the id of the game's window (or
+# of the window whose name matches) once it exists; fails after SECONDS (10)
+# or if the game ended. On sdl12-compat the window that first opens is made
+# anew when the game sizes it to its background, and an input sent to the
+# first one is lost: there the id is the one that stands once the game is done
+# setting up and sleeps in its first wait.
 wait_window() {
-    local i id
-    for i in $(seq 100); do
-        id=$(xdotool search --name "${1:-^Slidix}" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
+    local pattern=${1:-^Slidix} limit=${2:-10} i id
+    for i in $(seq $((limit * 10))); do
+        id=$(xdotool search --name "$pattern" 2>/dev/null | head -n 1)
+        if [ -n "$id" ]; then
+            if [ "$sdl_library" = sdl12-compat ]; then
+                asleep "$limit" || return 1
+                id=$(xdotool search --name "$pattern" 2>/dev/null | head -n 1)
+            fi
+            [ -n "$id" ] && { echo "$id"; return 0; }
+        fi
         kill -0 "$game_pid" 2>/dev/null || return 1
         sleep 0.1
+    done
+    return 1
+}
+
+# asleep [SECONDS]: waits (at most SECONDS, 10) until the game uses no
+# processor time for 0.3 s: it sleeps, waiting for an event.
+asleep() {
+    local i before after
+    after=$(awk '{print $14 + $15}' "/proc/$game_pid/stat" 2>/dev/null) || return 1
+    for i in $(seq $((${1:-10} * 10 / 3))); do
+        sleep 0.3
+        before=$after
+        after=$(awk '{print $14 + $15}' "/proc/$game_pid/stat" 2>/dev/null) || return 1
+        [ "$before" = "$after" ] && return 0
     done
     return 1
 }
