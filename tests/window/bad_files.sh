@@ -99,9 +99,10 @@ for kind in missing empty truncated random directory unreadable; do
             id=$(wait_window) || fail "$name: no window"
             wait_board "$id" "$tmp/$name-start.png" || fail "$name: no board"
             press "$id" "${keys[@]}"
-            sleep 0.6
+            asleep 20 || fail "$name: the game never came to rest after the keys"
             press "$id" Up space
             sleep 0.3
+            asleep 5
             shot "$tmp/$name-end.png"
             case $(board "$tmp/$name-end.png") in
             *'?'*) fail "$name: something covers the last board" ;;
