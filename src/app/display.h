@@ -19,7 +19,9 @@ constexpr int displayModeFailed = -2;  // the video mode could not be set
 
 // Starts SDL's video subsystem (SDL_Quit then runs at exit), sets the window
 // caption and opens a width x height window. Each failure writes one line on
-// standard error. Called once, before any other SDL call.
+// standard error. Called once, before any other SDL call. On X11, from then on
+// a lost display connection ends the process at once with one line on
+// standard error and status 1, without the exit actions.
 DisplayResult initDisplay(const char* caption, int width, int height);
 
 // Sets the video mode of the window: 32 bits per pixel, hardware, double buffered.

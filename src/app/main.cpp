@@ -1,7 +1,7 @@
 // Start-up: the window, the font, the random seed, the one Game, the game
 // itself and the last wait. Exit statuses: 0 at every normal end, 1 when
-// "box.png" cannot be loaded (no cell size, no board), 2 when the window cannot
-// be opened or sized.
+// "box.png" cannot be loaded (no cell size, no board) or when the display
+// connection is lost, 2 when the window cannot be opened or sized.
 #include "game.h"
 
 #include "app/display.h"
