@@ -207,11 +207,12 @@ image_size() {
 
 # shot FILE: a screenshot of the game's window as it shows on the screen, cut
 # from the whole screen, so that its top-left is the window's. (Classic SDL
-# opens the window at the top-left of the screen; sdl12-compat centres it.)
-# The whole screen while the game has no window.
+# opens the window at the top-left of the screen; sdl12-compat centres it;
+# Wine puts it a little off the corner.) The whole screen while the game has
+# no window on view.
 shot() {
     local id X=0 Y=0 WIDTH HEIGHT
-    id=$(xdotool search --name '^Slidix' 2>/dev/null | head -n 1)
+    id=$(xdotool search --onlyvisible --name '^Slidix' 2>/dev/null | head -n 1)
     if [ -n "$id" ] && eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')" &&
         [ -n "${WIDTH:-}" ]; then
         import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"

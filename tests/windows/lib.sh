@@ -69,20 +69,6 @@ wait_window() {
     return 1
 }
 
-# Wine places the window a little off the top-left corner: screenshots are
-# cut to the game's window, so that the Linux tests' board and pixel readers
-# apply unchanged. (The whole screen while there is no window.)
-shot() {
-    local id X="" Y="" WIDTH="" HEIGHT=""
-    id=$(xdotool search --onlyvisible --name '^Slidix' 2>/dev/null | head -n 1)
-    [ -n "$id" ] && eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-    if [ -n "$WIDTH" ]; then
-        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"
-    else
-        import -window root "$1"
-    fi
-}
-
 # With no window manager the keyboard follows the pointer: keys reach the
 # window only while the pointer lies inside it. press ID KEY...: key presses
 # and releases through the X test extension, 60 ms apart, with the pointer in
