@@ -65,3 +65,22 @@ build_game() {
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }
+
+# What a release is made of depends on its commit alone: its time is the
+# commit's (SOURCE_DATE_EPOCH, which CPack, gzip and the zips below read), or
+# the present outside a clone.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)
+    export SOURCE_DATE_EPOCH
+fi
+
+# make_zip ZIP PARENT NAME: packs the folder PARENT/NAME into ZIP, the same
+# bytes for the same files: names sorted, no folder entries, every time
+# SOURCE_DATE_EPOCH's (in UTC), the modes u=rwX,go=rX, no owners.
+make_zip() {
+    local zip=$1 parent=$2 name=$3
+    rm -f "$zip"
+    chmod -R u=rwX,go=rX "$parent/$name"
+    find "$parent/$name" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+    (cd "$parent" && find "$name" -type f | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "$zip")
+}

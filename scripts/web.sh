@@ -6,6 +6,8 @@
 #
 #   ./scripts/web.sh            build
 #   ./scripts/web.sh --serve    build, then serve build-web/ on 127.0.0.1 and print the address
+#   ./scripts/web.sh --page     build the published page alone, without what
+#                               the tests need (scripts/release.sh)
 #
 # Any static web server can serve build-web/.
 set -euo pipefail
@@ -13,15 +15,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/setup.sh"
 
 serve=false
+page_only=false
 case "${1:-}" in
 "") ;;
 --serve) serve=true ;;
-*) echo "usage: $0 [--serve]" >&2; exit 2 ;;
+--page) page_only=true ;;
+*) echo "usage: $0 [--serve | --page]" >&2; exit 2 ;;
 esac
 
-# fonttools cuts the font down; chromium and nodejs run the tests in a browser.
-need_packages emscripten fonttools cmake make chromium nodejs
-command -v npm >/dev/null || need_packages npm
+# fonttools cuts the font down.
+need_packages emscripten fonttools cmake make
 
 # Debian's Emscripten comes with its system libraries (libc, SDL, ...) built and
 # frozen in its cache: use them as they are, never rebuild them. Its tools run
@@ -29,17 +32,26 @@ command -v npm >/dev/null || need_packages npm
 export EM_CACHE=/usr/share/emscripten/cache EM_FROZEN_CACHE=1
 export EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
 
-# The test program's packages (puppeteer-core drives Debian's Chromium; no
-# browser is downloaded). npm ci installs exactly the locked versions.
-web_tests=$root/tests/web
-if [ ! -d "$web_tests/node_modules" ] || [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
-    (cd "$web_tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+if ! $page_only; then
+    # The tests: chromium and nodejs play the page in a browser, with the test
+    # program's packages (puppeteer-core drives Debian's Chromium; no browser
+    # is downloaded). npm ci installs exactly the locked versions.
+    need_packages chromium nodejs
+    command -v npm >/dev/null || need_packages npm
+    web_tests=$root/tests/web
+    if [ ! -d "$web_tests/node_modules" ] || [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
+        (cd "$web_tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    fi
 fi
 
 emcmake cmake -S "$root" -B "$root/build-emscripten" -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DSLIDIX_PYTHON=/usr/bin/python3 \
     -DSLIDIX_WEB_DIR="$root/build-web" -DSLIDIX_WEB_TEST_DIR="$root/build-web-test" >/dev/null
-cmake --build "$root/build-emscripten" -j 2
+if $page_only; then
+    cmake --build "$root/build-emscripten" -j 2 --target slidix
+else
+    cmake --build "$root/build-emscripten" -j 2
+fi
 
 if $serve; then
     # Python's own static server, on Debian's Python (Emscripten runs on it too).

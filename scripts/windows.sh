@@ -4,8 +4,10 @@
 # runs), builds slidix.exe with CMake and MinGW-w64, and packs
 # build-windows/slidix-<version>-windows-x86_64.zip.
 #
-# SDL_image 1.2.12 and SDL_ttf 2.0.11 come from release archives in the folder
-# that SLIDIX_SOURCES names, else in ../shared/sources beside the repository.
+# SDL_image 1.2.12 and SDL_ttf 2.0.11 come from their release archives, taken
+# from the folder that SLIDIX_SOURCES names, else from ../shared/sources beside
+# the repository, else downloaded from the SDL project, and checked against the
+# hashes that the project knows (packaging/windows/fetch-sources.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/setup.sh"
@@ -19,27 +21,21 @@ export SLIDIX_JOBS=$jobs
 need_source_lists
 # gcc: FreeType's build runs a small tool of its own on the build machine.
 need_packages gcc make cmake pkg-config file dpkg-dev zip g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 \
-    binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+    binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev curl ca-certificates
 
-# The release archives of SDL_image and SDL_ttf.
-sources=${SLIDIX_SOURCES:-$root/../shared/sources}
-for archive in SDL_image-1.2.12.tar.gz SDL_ttf-2.0.11.tar.gz; do
-    [ -f "$sources/$archive" ] || {
-        echo "windows.sh: no $archive in $sources; set SLIDIX_SOURCES to the folder that holds it" \
-            "(the README, section Windows, says where to get it)" >&2
-        exit 1
-    }
-done
-sources=$(cd "$sources" && pwd)
+# The release archives of SDL_image and SDL_ttf, checked, in build-windows/sources.
+sources="$out/sources"
+"$root/packaging/windows/fetch-sources.sh" "$sources"
 
-# The cross stack, kept under a key made of its recipe, the compiler and the
-# two archives: a change of any builds it again, in a new folder; older ones
-# are removed.
+# The cross stack, kept under a key made of its recipe, the compiler, the two
+# archives and the versions of Debian's source packages that the mirror lists:
+# a change of any builds it again, in a new folder; older ones are removed.
 key=$( {
     cat "$root/packaging/windows/build-stack.sh"
     (cd "$sources" && sha256sum SDL_image-1.2.12.tar.gz SDL_ttf-2.0.11.tar.gz)
     x86_64-w64-mingw32-gcc --version | head -n 1
     x86_64-w64-mingw32-gcc -v 2>&1 | grep '^Thread model'
+    apt-cache showsrc zlib libpng1.6 freetype libsdl1.2 | grep -E '^(Package|Version):' | sort -u
 } | sha256sum | cut -c1-16)
 stack="$out/stack-$key"
 if [ -f "$stack/complete" ]; then
@@ -69,7 +65,9 @@ echo "$game_key" >"$out/game/keys"
 cmake --build "$out/game" -j "$jobs"
 echo "Built slidix.exe in $(($(date +%s) - started)) s"
 
-# The zip: the game and its data files in one folder, with every licence.
+# The zip: the game and its data files in one folder, with every licence and
+# the versions of the libraries built in. Its bytes depend on the commit alone
+# (make_zip).
 version=$(sed -n 's/^project(Slidix VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 [ -n "$version" ] || { echo "windows.sh: no version in CMakeLists.txt" >&2; exit 1; }
 name="slidix-$version-windows-x86_64"
@@ -83,6 +81,14 @@ cp "$root/LICENSE" "$stage/$name/LICENSE.txt"
 cp -r "$stack/prefix/licenses"/* "$stage/$name/licenses/"
 mkdir -p "$stage/$name/licenses/mingw-w64"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/$name/licenses/mingw-w64/copyright"
-cp "$root/packaging/windows/LICENSES.txt" "$stage/$name/licenses/README.txt"
-(cd "$stage" && zip -q -r -X "$out/$name.zip" "$name")
+{
+    cat "$root/packaging/windows/LICENSES.txt"
+    echo
+    echo "The versions built into this slidix.exe (Debian's source packages by"
+    echo "their Debian versions):"
+    echo
+    sed 's/^/  /' "$stack/prefix/licenses/versions.txt"
+} >"$stage/$name/licenses/README.txt"
+rm -f "$stage/$name/licenses/versions.txt"
+make_zip "$out/$name.zip" "$stage" "$name"
 echo "Made $out/$name.zip ($(stat -c %s "$out/$name.zip") bytes)"

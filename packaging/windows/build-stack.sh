@@ -10,7 +10,8 @@
 #   ARCHIVE-DIR  holds SDL_image-1.2.12.tar.gz and SDL_ttf-2.0.11.tar.gz
 #
 # scripts/windows.sh runs it and keys its cache on this file: any change here
-# rebuilds the stack. The libraries' licences are copied to PREFIX/licenses.
+# rebuilds the stack. The libraries' licences are copied to PREFIX/licenses,
+# and PREFIX/licenses/versions.txt names the version of each library built.
 set -euo pipefail
 
 prefix=$1
@@ -19,23 +20,9 @@ archives=$3
 host=x86_64-w64-mingw32
 jobs=${SLIDIX_JOBS:-2}
 
-# The two release archives, checked against the SHA256SUMS beside them: a
-# damaged or exchanged copy is refused. Archives made elsewhere from the same
-# release tags may differ from the project's own in their bytes (the dates of
-# the packing), so other hashes than these are reported, not refused.
-known_hashes="7b9f955bbb2c018afa1918c9010787fca395f319957ef1f07941d9cbb0872c30  SDL_image-1.2.12.tar.gz
-16c177bd10a0ff166dee5668eb0c9f5800761427f3d27d317e5cd7bc247a2210  SDL_ttf-2.0.11.tar.gz"
-listed=$(grep -E '^[0-9a-f]{64} [ *](SDL_image-1\.2\.12|SDL_ttf-2\.0\.11)\.tar\.gz$' "$archives/SHA256SUMS" 2>/dev/null || true)
-if [ "$(echo "$listed" | grep -c .)" != 2 ]; then
-    echo "build-stack.sh: $archives/SHA256SUMS must list SDL_image-1.2.12.tar.gz and SDL_ttf-2.0.11.tar.gz" >&2
-    exit 1
-fi
-(cd "$archives" && sha256sum --check --strict --quiet) <<<"$listed" || {
-    echo "build-stack.sh: the archives in $archives do not match their SHA256SUMS" >&2
-    exit 1
-}
-(cd "$archives" && sha256sum --check --strict --status) <<<"$known_hashes" ||
-    echo "build-stack.sh: note: these are not the archives the project builds and tests with; building them all the same" >&2
+# The two release archives, checked against the hashes that the project
+# knows before anything is built: any other copy is refused.
+"$(dirname "$0")/fetch-sources.sh" --check "$archives"
 
 rm -rf "$work"
 mkdir -p "$work" "$prefix/licenses"
@@ -50,23 +37,42 @@ export CFLAGS="-O2"
 configure_flags=(--host="$host" --prefix="$prefix" --disable-shared --enable-static)
 
 # debian_source PACKAGE: unpacks Debian's source package of PACKAGE in the work
-# folder and prints its directory. The newest version first; where the mirror
-# lacks its files (the newest security uploads, here), the version of the
-# release itself.
+# folder, notes its version in versions.txt and prints its directory. The
+# mirror may list versions whose files it does not serve (the newest security
+# uploads, at times): the newest version that can be fetched is taken, trying
+# one after another from the newest down.
 debian_source() {
-    local package=$1 release dir
-    release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    local package=$1 dir version
     dir="$work/$package"
-    mkdir -p "$dir"
-    if ! (cd "$dir" && apt-get source -q "$package" >"$dir-source.log" 2>&1); then
+    for version in $(newest_first $(apt-cache showsrc "$package" | sed -n 's/^Version: //p' | sort -u)); do
         rm -rf "$dir" && mkdir -p "$dir"
-        echo "  the newest $package is not served; taking $package/$release" >&2
-        (cd "$dir" && apt-get source -q "$package/$release" >>"$dir-source.log" 2>&1) || {
-            cat "$dir-source.log" >&2
-            exit 1
-        }
-    fi
-    find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n 1
+        if (cd "$dir" && apt-get source -q "$package=$version" >>"$dir-source.log" 2>&1); then
+            echo "$package $version" >>"$prefix/licenses/versions.txt"
+            echo "  $package $version" >&2
+            find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n 1
+            return 0
+        fi
+        echo "  $package $version is listed but not served; trying the version before it" >&2
+    done
+    cat "$dir-source.log" >&2
+    echo "build-stack.sh: no version of $package could be fetched" >&2
+    exit 1
+}
+
+# newest_first VERSION...: the Debian versions, newest first.
+newest_first() {
+    local -a versions=("$@")
+    local i j swap
+    for ((i = 0; i < ${#versions[@]}; i++)); do
+        for ((j = i + 1; j < ${#versions[@]}; j++)); do
+            if dpkg --compare-versions "${versions[j]}" gt "${versions[i]}"; then
+                swap=${versions[i]}
+                versions[i]=${versions[j]}
+                versions[j]=$swap
+            fi
+        done
+    done
+    echo "${versions[@]}"
 }
 
 # quietly NAME COMMAND...: runs COMMAND with its output in WORK-DIR/NAME.log;
@@ -144,6 +150,7 @@ quietly sdl_image ./configure "${configure_flags[@]}" --with-sdl-prefix="$prefix
 quietly sdl_image make -j"$jobs" libSDL_image.la
 quietly sdl_image make install-libLTLIBRARIES install-libSDL_imageincludeHEADERS install-pkgconfigDATA
 licence sdl_image COPYING
+echo "SDL_image 1.2.12 (release archive)" >>"$prefix/licenses/versions.txt"
 # The release's SDL_image.pc names only the library; a static link also needs libpng.
 echo "Requires.private: libpng" >>"$prefix/lib/pkgconfig/SDL_image.pc"
 
@@ -155,6 +162,7 @@ quietly sdl_ttf ./configure "${configure_flags[@]}" --with-sdl-prefix="$prefix" 
 quietly sdl_ttf make -j"$jobs" libSDL_ttf.la
 quietly sdl_ttf make install-libLTLIBRARIES install-libSDL_ttfincludeHEADERS install-pkgconfigDATA
 licence sdl_ttf COPYING
+echo "SDL_ttf 2.0.11 (release archive)" >>"$prefix/licenses/versions.txt"
 # As for SDL_image: a static link also needs FreeType.
 echo "Requires.private: freetype2" >>"$prefix/lib/pkgconfig/SDL_ttf.pc"
 

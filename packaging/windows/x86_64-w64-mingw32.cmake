@@ -33,5 +33,6 @@ unset(ENV{PKG_CONFIG_PATH})
 set(PKG_CONFIG_ARGN --static CACHE STRING "Arguments to supply to pkg-config")
 
 # One self-contained executable: the C and C++ run-time libraries linked in,
-# so that it imports only system DLLs.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# so that it imports only system DLLs. The linker leaves the PE header's time
+# stamp at 0, so that a build of the same commit gives the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
