@@ -37,12 +37,15 @@ key=$( {
     x86_64-w64-mingw32-gcc -v 2>&1 | grep '^Thread model'
     apt-cache showsrc zlib libpng1.6 freetype libsdl1.2 | grep -E '^(Package|Version):' | sort -u
 } | sha256sum | cut -c1-16)
-stack="$out/stack-$key"
+# SLIDIX_WINDOWS_STACKS names another folder to keep them in (the release
+# test lends its clones the run's own).
+stacks=${SLIDIX_WINDOWS_STACKS:-$out}
+stack="$stacks/stack-$key"
 if [ -f "$stack/complete" ]; then
     echo "Cross-built libraries: $stack (kept from an earlier run)"
 else
     update_package_lists  # once a run: apt-get source needs the lists of now
-    for old in "$out"/stack-*; do [ -e "$old" ] && rm -rf "$old"; done
+    for old in "$stacks"/stack-*; do [ -e "$old" ] && rm -rf "$old"; done
     echo "Cross-building the libraries into $stack"
     started=$(date +%s)
     "$root/packaging/windows/build-stack.sh" "$stack/prefix" "$stack/work" "$sources"

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The release tests: the Windows build's source archives (sources.sh), then
+# scripts/release.sh run on this commit in two clones, one after the other,
+# whose dist/ folders must be the same bytes; then one release checked as its
+# users meet it: SHA256SUMS, the source archive built with the README's
+# lines, and the web zip unpacked, served and played to its first board.
+#
+# Uses what ./scripts/test.sh built before it: the cross-built libraries and
+# the source archives in build-windows/ (lent to the clones, which would build
+# the same), and the web tests' npm packages.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/scripts/setup.sh"
+
+echo "== The source archives of the Windows build"
+"$root/tests/release/sources.sh" "$root/build-windows/sources"
+
+tmp=$(mktemp -d /tmp/slidix-release-XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+commit=$(git -C "$root" rev-parse HEAD)
+version=$(sed -n 's/^project(Slidix VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+
+# Two clones of the commit, in folders of other names and depths, each made
+# ready and released in turn: the second starts well after the first.
+clones=("$tmp/one" "$tmp/second/clone")
+for clone in "${clones[@]}"; do
+    git clone -q --no-checkout "$root" "$clone"
+    git -C "$clone" checkout -q "$commit"
+    mkdir -p "$clone/build-windows"
+    cp -r "$root/build-windows/sources" "$clone/build-windows/"
+    echo "== release.sh in $clone ($(date +%T))"
+    started=$(date +%s)
+    (cd "$clone" && SLIDIX_WINDOWS_STACKS="$root/build-windows" ./scripts/release.sh >"$clone.log" 2>&1) || {
+        tail -n 40 "$clone.log"
+        echo "FAIL: release.sh in $clone"
+        exit 1
+    }
+    echo "   made in $(($(date +%s) - started)) s: $(cd "$clone/dist" && ls | tr '\n' ' ')"
+done
+
+passed=0 failed=0
+check() {
+    local description=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+        echo "ok: $description"
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $description"
+    fi
+}
+
+one=${clones[0]}/dist two=${clones[1]}/dist
+artifacts=("slidix_${version}_amd64.deb" "slidix-$version-windows-x86_64.zip" "slidix-$version-web.zip"
+    "slidix-$version.tar.gz" SHA256SUMS)
+check "dist/ holds the four artifacts and SHA256SUMS, and nothing else" \
+    eval '[ "$(cd "$one" && ls | LC_ALL=C sort)" = "$(printf "%s\n" "${artifacts[@]}" | LC_ALL=C sort)" ]'
+for artifact in "${artifacts[@]}"; do
+    if cmp -s "$one/$artifact" "$two/$artifact"; then
+        check "$artifact is the same bytes in both builds" true
+    else
+        check "$artifact is the same bytes in both builds" false
+        # What differs, as diffoscope tells it (installed only when needed).
+        need_packages diffoscope-minimal >/dev/null
+        diffoscope --text - --max-text-report-size 20000 "$one/$artifact" "$two/$artifact" | head -n 200 || true
+    fi
+done
+
+check "sha256sum -c SHA256SUMS passes in dist/" eval '(cd "$one" && sha256sum --check --strict --quiet SHA256SUMS)'
+
+# The source archive: one top folder, and the README's build lines work in it.
+tar -xzf "$one/slidix-$version.tar.gz" -C "$tmp"
+check "the source archive unpacks into slidix-$version/ alone" \
+    eval '[ "$(tar -tzf "$one/slidix-$version.tar.gz" | cut -d/ -f1 | sort -u)" = "slidix-$version" ]'
+check "the source archive holds the commit's files" \
+    eval '[ "$(cd "$tmp/slidix-$version" && find . -type f | sed "s|^\./||" | LC_ALL=C sort)" = "$(git -C "$root" ls-tree -r --name-only "$commit" | LC_ALL=C sort)" ]'
+echo "== The README's build lines in the unpacked sources"
+(cd "$tmp/slidix-$version" && export CMAKE_BUILD_PARALLEL_LEVEL=$(nproc) &&
+    cmake -S . -B build >"$tmp/build.log" 2>&1 && cmake --build build >>"$tmp/build.log" 2>&1) || tail -n 30 "$tmp/build.log"
+check "the unpacked sources build the game with the README's lines" test -x "$tmp/slidix-$version/build/slidix"
+
+# The web zip, as a static host would serve it.
+mkdir -p "$tmp/web"
+unzip -q "$one/slidix-$version-web.zip" -d "$tmp/web"
+check "the web zip holds the page in slidix-$version-web/" test -f "$tmp/web/slidix-$version-web/index.html"
+colour() { convert "$root/data/$1" -format '%[fx:int(255*p{6,50}.r)],%[fx:int(255*p{6,50}.g)],%[fx:int(255*p{6,50}.b)]' info:; }
+if node "$root/tests/release/web_zip.js" "$tmp/web/slidix-$version-web" "$(colour box.png)" "$(colour alphabox.png)"; then
+    check "the web zip's page, served, draws its first board" true
+else
+    check "the web zip's page, served, draws its first board" false
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
