@@ -29,3 +29,8 @@ need_packages wine wine64 icoutils unzip xvfb xdotool imagemagick
 cmake -S "$root/tests/windows" -B "$root/build-windows/tests" -DSLIDIX_WINDOWS_BUILD="$root/build-windows" >/dev/null
 cmake --build "$root/build-windows/tests"
 ctest --test-dir "$root/build-windows/tests" --output-on-failure
+
+# Releases: the Windows build's source archives, and scripts/release.sh twice
+# on this commit in two clones, byte for byte (tests/release/).
+need_packages unzip imagemagick
+"$root/tests/release/run.sh"

@@ -67,6 +67,14 @@ for artifact in "${artifacts[@]}"; do
     fi
 done
 
+# A tree with uncommitted changes is refused, in one line, before anything is built.
+echo "# changed" >>"${clones[0]}/README.md"
+status=0
+(cd "${clones[0]}" && ./scripts/release.sh >"$tmp/dirty.out" 2>"$tmp/dirty.err") || status=$?
+check "release.sh refuses a tree with uncommitted changes, in one line" \
+    eval '[ $status -eq 1 ] && [ "$(wc -l <"$tmp/dirty.err")" -eq 1 ] && grep -q "uncommitted changes" "$tmp/dirty.err" && [ ! -s "$tmp/dirty.out" ] && [ -f "$one/SHA256SUMS" ]'
+git -C "${clones[0]}" checkout -q README.md
+
 check "sha256sum -c SHA256SUMS passes in dist/" eval '(cd "$one" && sha256sum --check --strict --quiet SHA256SUMS)'
 
 # The source archive: one top folder, and the README's build lines work in it.
