@@ -67,10 +67,14 @@ build_game() {
 }
 
 # What a release is made of depends on its commit alone: its time is the
-# commit's (SOURCE_DATE_EPOCH, which CPack, gzip and the zips below read), or
-# the present outside a clone.
+# commit's (SOURCE_DATE_EPOCH, which CPack and the zips below read), or the
+# present outside a clone (the sources of a release, unpacked).
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)
+    if [ -e "$root/.git" ] && command -v git >/dev/null; then
+        SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
+    else
+        SOURCE_DATE_EPOCH=$(date +%s)
+    fi
     export SOURCE_DATE_EPOCH
 fi
 

@@ -15,6 +15,12 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 echo "== The source archives of the Windows build"
 "$root/tests/release/sources.sh" "$root/build-windows/sources"
 
+# A release is made of a commit: the sources of a release, unpacked, have none.
+if [ ! -e "$root/.git" ]; then
+    echo "== Not a git clone: release.sh has no commit to release here, and its tests are skipped"
+    exit 0
+fi
+
 tmp=$(mktemp -d /tmp/slidix-release-XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
 commit=$(git -C "$root" rev-parse HEAD)
