@@ -14,16 +14,20 @@ function urlsOf(name) {
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
-    const cache = await caches.open(cacheName);
     // All or nothing: a file that differs from its hash (a host half-way
-    // through an upload, a dropped connection) rejects, and the install fails.
-    await Promise.all(files.map(async ([name, integrity]) => {
+    // through an upload, a dropped connection) rejects, and the install fails
+    // before the new cache is made.
+    const responses = await Promise.all(files.map(async ([name, integrity]) => {
       const response = await fetch(new Request(name, {cache: 'no-cache', integrity}));
       if (!response.ok)
         throw new Error(`${name}: ${response.status}`);
+      return [name, response];
+    }));
+    const cache = await caches.open(cacheName);
+    for (const [name, response] of responses) {
       for (const url of urlsOf(name))
         await cache.put(url, response.clone());
-    }));
+    }
     // The page holds its whole game once loaded: an open page of the old build
     // keeps running as it is, and the next load is the new build's.
     await self.skipWaiting();
