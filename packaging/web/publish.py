@@ -4,28 +4,29 @@ holds everything the first board needs, and the files of an installed page.
 
 A phone waits a whole round trip for every request that waits on another (the
 page, then its script, then the WebAssembly, the pictures and the font). Here
-the page is the only such request: index.js goes inline, and the WebAssembly,
-the packed pictures and the font ride along as base64 in inert <script> blocks
-that the page decodes and hands to Emscripten (Module.wasmBinary,
-Module.getPreloadedPackage) and to the font's FontFace.
+the page is the only such request: index.js goes inline, and after it the
+WebAssembly, the font and each picture ride along as base64 in inert <script>
+blocks, each followed by a call that puts it to work as soon as it has come
+(see shell.html): the script is read, the WebAssembly compiled and the
+pictures decoded while the rest of the page is still on its way.
 
 Beside index.html: the web app manifest, its icons, the service worker (whose
 cache is named after a hash of every file it keeps, see service_worker.py) and
 the font's licence. Nothing depends on the folder or the time of the build:
-the file packager's absolute path and random package id are replaced by fixed
-ones, so two builds of the same sources are byte for byte the same.
+the page names no folder and holds no date, so two builds of the same sources
+are byte for byte the same.
 
-Usage: publish.py BUILT DESTINATION ICONS LICENSE FONT
-  BUILT:       the folder where Emscripten wrote index.html, .js, .wasm, .data
+Usage: publish.py BUILT DESTINATION ICONS LICENSE FONT PICTURE...
+  BUILT:       the folder where Emscripten wrote index.html, .js, .wasm
   DESTINATION: the published folder (build-web/); its page files are replaced
   ICONS:       packaging/icons, whose slidix-192/512/maskable-512 PNGs are copied
   LICENSE:     the font's licence, published beside the page
   FONT:        the page's cut-down font
+  PICTURE:     the game's pictures, which it loads by their file names
 """
 import base64
-import hashlib
+import json
 import os
-import re
 import shutil
 import sys
 
@@ -47,47 +48,32 @@ def read(path, mode="rb"):
 
 
 def inert_block(name, data):
-    """A <script> that the browser keeps as text and never runs."""
-    return f'<script type="application/octet-stream" id="slidix-{name}">{base64.b64encode(data).decode()}</script>'
+    """A <script> that the browser keeps as text and never runs, then the call
+    that hands it to the page once it has come."""
+    return (f'<script type="application/octet-stream" id="slidix-{name}">{base64.b64encode(data).decode()}</script>'
+            f'<script>slidixPayload.arrived({json.dumps(name)});</script>')
 
 
-def fixed_script(script, data_path, data):
-    """index.js without the build's folder or the file packager's random id."""
-    script = script.replace(data_path, "index.data")
-    # The package id only tells one package from another in a browser's
-    # IndexedDB cache, which this page does not use: the data's hash will do.
-    digest = hashlib.sha256(data).hexdigest()
-    uuid = f"{digest[:8]}-{digest[8:12]}-{digest[12:16]}-{digest[16:20]}-{digest[20:32]}"
-    script, count = re.subn(r'"package_uuid":"[0-9a-f-]+"', f'"package_uuid":"{uuid}"', script)
-    if count != 1:
-        sys.exit("publish.py: no package id in index.js")
-    if os.path.isabs(data_path) and data_path in script:
-        sys.exit("publish.py: the build folder is still named in index.js")
-    if "</script" in script.lower():
-        sys.exit("publish.py: index.js holds </script and cannot be inlined")
-    return script
-
-
-def main(built, destination, icons, license_file, font_file):
+def main(built, destination, icons, license_file, font_file, *pictures):
     html = read(os.path.join(built, "index.html"), "r")
     script = read(os.path.join(built, "index.js"), "r")
-    wasm = read(os.path.join(built, "index.wasm"))
-    data = read(os.path.join(built, "index.data"))
-    font = read(font_file)
-
-    # The file packager names the data by the path given to emcc.
-    match = re.search(r'var PACKAGE_NAME="([^"]*)"', script)
-    if not match:
-        sys.exit("publish.py: no PACKAGE_NAME in index.js")
-    script = fixed_script(script, match.group(1), data)
+    if built in script or os.path.abspath(built) in script:
+        sys.exit("publish.py: index.js names the build folder")
+    if "</script" in script.lower():
+        sys.exit("publish.py: index.js holds </script and cannot be inlined")
 
     tag = '<script async type="text/javascript" src="index.js"></script>'
     if html.count(tag) != 1 or html.count("<!-- slidix:payload -->") != 1:
         sys.exit("publish.py: index.html lacks the script's tag or the payload's marker")
-    payload = "\n".join([inert_block("wasm", wasm), inert_block("data", data), inert_block("font", font)])
-    html = html.replace("<!-- slidix:payload -->", payload)
-    # The marker after the script says the page arrived whole (see shell.html).
-    html = html.replace(tag, f"<script>{script}</script>\n<script>slidixPage.arrived();</script>")
+    names = [os.path.basename(picture) for picture in pictures]
+    # The pictures' names come before the script, which waits for them.
+    html = html.replace(tag, f"<script>var slidixPictures = {json.dumps(names)};</script>\n<script>{script}</script>")
+    parts = [("wasm", read(os.path.join(built, "index.wasm"))), ("times.ttf", read(font_file))]
+    parts += [(name, read(picture)) for name, picture in zip(names, pictures)]
+    payload = [inert_block(name, data) for name, data in parts]
+    # The last mark says that the page came whole (see shell.html).
+    payload.append("<script>slidixPage.arrived();</script>")
+    html = html.replace("<!-- slidix:payload -->", "\n".join(payload))
 
     os.makedirs(destination, exist_ok=True)
     for name in OWNED:
@@ -107,6 +93,6 @@ def main(built, destination, icons, license_file, font_file):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 6:
+    if len(sys.argv) < 7:
         sys.exit(__doc__)
     main(*sys.argv[1:])

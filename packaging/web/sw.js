@@ -50,8 +50,7 @@ self.addEventListener('fetch', (event) => {
     return;
   event.respondWith((async () => {
     const cache = await caches.open(cacheName);
-    const kept = await cache.match(event.request, {ignoreSearch: true}) ||
-                 (event.request.mode === 'navigate' ? await cache.match('./') : undefined);
+    const kept = await cache.match(event.request, {ignoreSearch: true});
     return kept || fetch(event.request);
   })());
 });

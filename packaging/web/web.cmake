@@ -43,10 +43,9 @@ set(web_link_options
   # The event wait sleeps through Asyncify (src/app/web.cpp).
   -sASYNCIFY
   -sENVIRONMENT=web
-  # The pictures, decoded by the browser as the page loads; the game reads them
-  # from its working directory, "/".
-  "SHELL:--preload-file ${web_data}@/"
-  --use-preload-plugins
+  # The pictures come in the page (publish.py), which makes them files of the
+  # game's working directory, "/", decoded by the browser as the page loads.
+  -sFORCE_FILESYSTEM=1
   "SHELL:--shell-file ${web_dir}/shell.html"
   # Emscripten 3.1.6's HTML minifier fails under Debian's node modules.
   -sMINIFY_HTML=0
@@ -59,16 +58,16 @@ function(page_target target dir)
   target_link_options(${target} PRIVATE ${web_link_options})
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${target}
-    LINK_DEPENDS "${web_dir}/shell.html;${web_staged}")
+    LINK_DEPENDS "${web_dir}/shell.html")
   set(icons ${PROJECT_SOURCE_DIR}/packaging/icons)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${SLIDIX_PYTHON} ${web_dir}/publish.py ${CMAKE_BINARY_DIR}/${target} ${dir} ${icons}
-            ${PROJECT_SOURCE_DIR}/data/times.ttf.LICENSE ${web_font}
+            ${PROJECT_SOURCE_DIR}/data/times.ttf.LICENSE ${web_font} ${web_staged}
     VERBATIM)
   # The page is published again whenever one of its companions changes.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${web_dir}/publish.py ${web_dir}/service_worker.py ${web_dir}/sw.js ${web_dir}/manifest.webmanifest
-    ${icons}/slidix-192.png ${icons}/slidix-512.png ${icons}/slidix-maskable-512.png ${web_font})
+    ${icons}/slidix-192.png ${icons}/slidix-512.png ${icons}/slidix-maskable-512.png ${web_font} ${web_staged})
 endfunction()
 
 page_target(slidix ${SLIDIX_WEB_DIR})
