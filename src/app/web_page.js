@@ -44,17 +44,26 @@ var slidixEnd = (function() {
     }
   }
 
-  function next(event) {
+  // A key starts the new game as it goes down; a click or a tap as it lifts,
+  // if it went down after the end (not the click that ended the program).
+  var pressed = false;
+  window.addEventListener('keydown', function(event) {
     if (ended && !event.repeat)
       location.reload();
     else
-      setTimeout(look, 0);  // once the program has taken the event
-  }
-  ['keydown', 'mousedown', 'pointerdown'].forEach(function(type) {
-    window.addEventListener(type, next);
+      setTimeout(look, 0);  // once the program has taken the key
+  });
+  window.addEventListener('pointerdown', function() {
+    pressed = ended;
+    setTimeout(look, 0);
   });
   // The touch layer's clicks and keys come as the finger lifts.
-  window.addEventListener('pointerup', function() { setTimeout(look, 0); });
+  window.addEventListener('pointerup', function() {
+    if (pressed)
+      location.reload();
+    else
+      setTimeout(look, 0);
+  });
 
   return {ended: function() { return ended; }};
 })();

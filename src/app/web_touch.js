@@ -67,8 +67,13 @@ var slidixTouch = (function() {
   var down = new Set();  // the touch pointers on the screen
   var touch = null;      // the touch being read: {id, x, y, target, void}
 
+  // A touch on a control of the page (the button of a failed load) is the
+  // browser's: a tap on it is its click.
   function isTouch(event) {
-    return event.pointerType !== 'mouse';
+    return event.pointerType !== 'mouse' && !onControl(event);
+  }
+  function onControl(event) {
+    return event.target instanceof Element && event.target.closest('button, a') !== null;
   }
 
   window.addEventListener('pointerdown', function(event) {
@@ -105,6 +110,8 @@ var slidixTouch = (function() {
   // them keeps the browser from scrolling, zooming or making mouse events.
   ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(type) {
     window.addEventListener(type, function(event) {
+      if (onControl(event))
+        return;
       event.stopPropagation();
       if (event.cancelable)
         event.preventDefault();

@@ -40,8 +40,8 @@ const types = {'.html': 'text/html', '.js': 'text/javascript', '.png': 'image/pn
                '.webmanifest': 'application/manifest+json', '.LICENSE': 'text/plain'};
 
 // A static server on 127.0.0.1 whose folder the test may change (a new build)
-// and which can fail: `mode` 'drop' sends half of index.html and drops the
-// connection; 'down' drops every connection at once.
+// and which can fail: `mode` 'drop' sends the first `dropAt` of index.html and
+// drops the connection; 'down' drops every connection at once.
 async function serve(dir) {
   const site = {dir, mode: 'up', requests: []};
   site.server = http.createServer((request, response) => {
@@ -67,7 +67,8 @@ async function serve(dir) {
       response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
                                'Content-Length': data.length, 'Cache-Control': 'no-cache'});
       if (site.mode === 'drop' && file === '/index.html') {
-        response.write(data.subarray(0, data.length >> 1), () => setTimeout(() => request.socket.destroy(), 50));
+        response.write(data.subarray(0, Math.round(data.length * site.dropAt)),
+                       () => setTimeout(() => request.socket.destroy(), 50));
         return;
       }
       response.end(data);
@@ -301,34 +302,36 @@ async function touches(browser, site) {
   await page.browserContext().close();
 }
 
-// The test page, every draw 0: the first Left loses. A tap on the loss picture,
-// a tap in the last wait (the program's end, as clicks do), then the next tap
-// or key starts the program anew.
+// The test page, every draw 0: the first Left loses. A tap (or a click) on the
+// loss picture, another in the last wait (the program's end), then the next
+// tap, key or click starts the program anew, and not the one that ended it.
 async function restart(browser, testSite) {
-  for (const how of ['tap', 'key']) {
+  for (const how of ['tap', 'key', 'click']) {
     const page = await phone(browser, testSite.url, {viewport: landscape, test: {after: 0}});
+    const press = (x, y) => how === 'click' ? page.mouse.click(x, y) : page.touchscreen.tap(x, y);
     await untilWaiting(page);
     await swipe(page, [600, 200], [300, 200]);
     await settled(page);
-    await page.touchscreen.tap(422, 195);
+    await press(422, 195);
     await sleep(200);
     const goingOn = await waiting(page);
-    await page.touchscreen.tap(422, 195);
+    await press(422, 195);
     await sleep(300);
     const note = await page.evaluate(() => {
       const p = document.getElementById('slidix-note');
       return p && getComputedStyle(p).display !== 'none' ? p.textContent : null;
     });
-    check(`(${how}) a tap on the loss picture goes on to the last wait; a tap there ends the program, and the page says what next`,
+    const by = how === 'click' ? 'click' : 'tap';
+    check(`a ${by} on the loss picture goes on to the last wait; a ${by} there ends the program, and the page says what next`,
           goingOn && !(await waiting(page)) && /new game/.test(note || ''), String(note));
     if (how === 'tap')
       await page.screenshot({path: path.join(shots, 'phone-ended.png')});
     const reloaded = page.waitForNavigation({waitUntil: 'load', timeout: 5000}).then(() => true, () => false);
-    if (how === 'tap')
-      await page.touchscreen.tap(60, 60);
-    else
+    if (how === 'key')
       await page.keyboard.press('Space');
-    check(`(${how}) the next ${how} starts the program anew`,
+    else
+      await press(60, 60);
+    check(`the next ${how} starts the program anew`,
           await reloaded && await untilWaiting(page) &&
           await page.evaluate(() => !document.getElementById('slidix-note')));
     check('nothing in the console', page.lines.length === 0, page.lines.join(' | '));
@@ -433,31 +436,36 @@ async function installed(browser) {
   fs.rmSync(dir, {recursive: true, force: true});
 }
 
-// The connection drops half-way through the page: a message and a way to try
-// again, the console naming the file; trying again once the host is back plays.
+// The connection drops while the page comes, in its script or in the parts
+// after it: a message and a way to try again, the console naming the file;
+// trying again once the host is back plays.
 async function failedLoad(browser) {
   const site = await serve(published);
-  site.mode = 'drop';
-  const page = await phone(browser, null);
-  page.goto(site.url).catch(() => {});  // it never loads whole
-  await sleep(5500);  // 4 s without anything more
-  const shown = await page.evaluate(() => {
-    const box = document.getElementById('slidix-failure');
-    return box && {text: box.textContent, button: !!box.querySelector('button')};
-  });
-  check('a page cut short says so, with a button to try again', !!shown && shown.button && /try again/i.test(shown.text),
-        JSON.stringify(shown));
-  check('the console names the file that failed', page.lines.some((line) => /^error: Slidix: index\.html/.test(line)),
-        page.lines.join(' | '));
-  await page.screenshot({path: path.join(shots, 'phone-failed.png')});
-  site.mode = 'up';
-  const reloaded = page.waitForNavigation({waitUntil: 'load', timeout: 5000}).then(() => true, () => false);
-  const button = await page.$('#slidix-failure button');
-  const box = await button.boundingBox();
-  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-  check('once the host is back, trying again draws the first board and plays',
-        await reloaded && await untilWaiting(page) && await page.evaluate(() => !document.getElementById('slidix-failure')));
-  await page.browserContext().close();
+  for (const [where, fraction] of [['in the script', 0.3], ['among the pictures', 0.9]]) {
+    site.mode = 'drop';
+    site.dropAt = fraction;
+    const page = await phone(browser, null);
+    page.goto(site.url).catch(() => {});  // it never loads whole
+    await sleep(5500);  // 4 s without anything more
+    const shown = await page.evaluate(() => {
+      const box = document.getElementById('slidix-failure');
+      return box && {text: box.textContent, button: !!box.querySelector('button')};
+    });
+    check(`a page cut short ${where} says so, with a button to try again`,
+          !!shown && shown.button && /try again/i.test(shown.text), JSON.stringify(shown));
+    check('the console names the file that failed', page.lines.some((line) => /^error: Slidix: index\.html/.test(line)),
+          page.lines.join(' | '));
+    if (fraction > 0.5)
+      await page.screenshot({path: path.join(shots, 'phone-failed.png')});
+    site.mode = 'up';
+    const reloaded = page.waitForNavigation({waitUntil: 'load', timeout: 5000}).then(() => true, () => false);
+    const button = await page.$('#slidix-failure button');
+    const box = await button.boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    check('once the host is back, a tap on the button draws the first board and plays',
+          await reloaded && await untilWaiting(page) && await page.evaluate(() => !document.getElementById('slidix-failure')));
+    await page.browserContext().close();
+  }
   site.server.close();
 }
 
