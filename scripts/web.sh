@@ -62,7 +62,8 @@ import http.server
 import sys
 
 handler = http.server.SimpleHTTPRequestHandler
-handler.extensions_map.update({".wasm": "application/wasm", ".ttf": "font/ttf", ".data": "application/octet-stream"})
+handler.extensions_map.update({".html": "text/html; charset=utf-8", ".js": "text/javascript",
+                               ".webmanifest": "application/manifest+json", ".png": "image/png"})
 server = http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])), handler)
 print(f"Slidix is served at http://127.0.0.1:{server.server_address[1]}/ (Ctrl-C stops)")
 try:

@@ -156,3 +156,16 @@ done
 # picture, 32 bits a pixel so that its rounded corners stay transparent.
 convert -size 100x70 xc:none -draw "$(icon_draw 100 70 3 2 24 4 0 'T.T.TT')" \
     -depth 8 -type TrueColorAlpha "${stable[@]}" "ICO:$packaging/windows/slidix.ico"
+
+# The web page's icons (its manifest's): the desktop drawing at 192 and 512
+# pixels, and a maskable 512 one for phones that cut icons to their own shape
+# (a circle, a squircle...). That one fills the whole square with the plate's
+# colour and keeps the board inside the central circle of 40 % radius that
+# every mask leaves whole.
+for sized in 192:0.75 512:2; do
+    size=${sized%:*} factor=${sized#*:}
+    convert -size "${size}x$size" xc:none -draw "scale $factor,$factor $square_icon" \
+        -depth 8 "${stable[@]}" "PNG32:$packaging/icons/slidix-$size.png"
+done
+convert -size 512x512 "xc:$icon_background" -draw "$(icon_draw 512 512 3 3 80 14 0 'T.TTT...T')" \
+    -alpha off -depth 8 "${stable[@]}" "PNG24:$packaging/icons/slidix-maskable-512.png"

@@ -1,5 +1,5 @@
 #!/bin/bash
-# Checks the drawn application icons: each desktop size at its size with transparent corners, and the Windows icon as one 100 x 70 picture of 32 bits a pixel.
+# Checks the drawn application icons: each desktop and web size at its size with transparent corners, the web's maskable icon opaque with its drawing inside the circle that every mask keeps, and the Windows icon as one 100 x 70 picture of 32 bits a pixel.
 set -u
 
 icons="$SOURCE_DIR/packaging/icons"
@@ -9,13 +9,21 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 check() { [ "$2" = "$3" ] && pass "$1" || fail "$1: expected [$2], got [$3]"; }
 
-for size in 48 128 256; do
+for size in 48 128 192 256 512; do
     png="$icons/slidix-$size.png"
     check "slidix-$size.png is a ${size}x$size PNG" "PNG ${size}x$size" "$(identify -format '%m %wx%h' "$png" 2>&1)"
     # The plate has round corners: the corner pixel is clear, the middle is not.
     check "slidix-$size.png: clear corner" 0 "$(convert "$png" -format '%[fx:int(255*p{0,0}.a)]' info: 2>&1)"
     check "slidix-$size.png: opaque middle" 255 "$(convert "$png" -format "%[fx:int(255*p{$((size / 2)),$((size / 2))}.a)]" info: 2>&1)"
 done
+
+# The maskable icon: opaque to its corners, and nothing but the plate's colour
+# outside the central circle of 40 % radius (a mask may cut anything beyond it).
+maskable="$icons/slidix-maskable-512.png"
+check "slidix-maskable-512.png is a 512x512 PNG" "PNG 512x512" "$(identify -format '%m %wx%h' "$maskable" 2>&1)"
+check "slidix-maskable-512.png: opaque corner" 255 "$(convert "$maskable" -format '%[fx:int(255*p{0,0}.a)]' info: 2>&1)"
+check "slidix-maskable-512.png: only the plate outside the safe circle" 1 \
+    "$(convert "$maskable" -fill "$(convert "$maskable" -format '%[pixel:p{0,0}]' info:)" -draw 'circle 256,256 256,52' -format '%k' info: 2>&1)"
 
 # bytes FILE OFFSET COUNT: little-endian unsigned number at OFFSET.
 bytes() { od -An -tu"$3" -j "$2" -N "$3" "$1" | tr -d ' '; }

@@ -1,9 +1,12 @@
 # The game as a web page, built with Emscripten (scripts/web.sh configures it).
 #
-# SLIDIX_WEB_DIR receives the published page: index.html, index.js, index.wasm,
-# index.data (the pictures, packed) and times.ttf (the font, cut down to what the
-# game writes). SLIDIX_WEB_TEST_DIR receives the same page built for the tests,
-# whose random draws and data files the test program chooses; it is never published.
+# SLIDIX_WEB_DIR receives the published page: index.html, which holds the
+# script, the WebAssembly, the pictures (packed) and the font (cut down to what
+# the game writes), and beside it the web app manifest, its icons, the service
+# worker (sw.js) and the font's licence (publish.py makes them from what
+# Emscripten writes in the build folder). SLIDIX_WEB_TEST_DIR receives the same
+# page built for the tests, whose random draws and data files the test program
+# chooses; it is never published.
 set(SLIDIX_WEB_DIR "${PROJECT_SOURCE_DIR}/build-web" CACHE PATH "Where the page is built")
 set(SLIDIX_WEB_TEST_DIR "${PROJECT_SOURCE_DIR}/build-web-test" CACHE PATH "Where the test page is built")
 find_program(SLIDIX_PYTHON NAMES python3 REQUIRED)
@@ -40,27 +43,31 @@ set(web_link_options
   # The event wait sleeps through Asyncify (src/app/web.cpp).
   -sASYNCIFY
   -sENVIRONMENT=web
-  # The pictures, decoded by the browser as the page loads; the game reads them
-  # from its working directory, "/".
-  "SHELL:--preload-file ${web_data}@/"
-  --use-preload-plugins
+  # The pictures come in the page (publish.py), which makes them files of the
+  # game's working directory, "/", decoded by the browser as the page loads.
+  -sFORCE_FILESYSTEM=1
   "SHELL:--shell-file ${web_dir}/shell.html"
   # Emscripten 3.1.6's HTML minifier fails under Debian's node modules.
   -sMINIFY_HTML=0
 )
 
-# page_target TARGET DIR: makes TARGET's output DIR/index.html and its companions,
-# with the font and its licence beside them.
+# page_target TARGET DIR: links TARGET into the build folder (index.html, .js,
+# .wasm, .data), then publishes it in DIR as one page and its companions.
 function(page_target target dir)
   add_dependencies(${target} slidix_web_data)
   target_link_options(${target} PRIVATE ${web_link_options})
   set_target_properties(${target} PROPERTIES
-    OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${dir}
-    LINK_DEPENDS "${web_dir}/shell.html;${web_staged}")
+    OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${target}
+    LINK_DEPENDS "${web_dir}/shell.html")
+  set(icons ${PROJECT_SOURCE_DIR}/packaging/icons)
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${web_font} ${dir}/times.ttf
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/times.ttf.LICENSE ${dir}/times.ttf.LICENSE
+    COMMAND ${SLIDIX_PYTHON} ${web_dir}/publish.py ${CMAKE_BINARY_DIR}/${target} ${dir} ${icons}
+            ${PROJECT_SOURCE_DIR}/data/times.ttf.LICENSE ${web_font} ${web_staged}
     VERBATIM)
+  # The page is published again whenever one of its companions changes.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+    ${web_dir}/publish.py ${web_dir}/service_worker.py ${web_dir}/sw.js ${web_dir}/manifest.webmanifest
+    ${icons}/slidix-192.png ${icons}/slidix-512.png ${icons}/slidix-maskable-512.png ${web_font} ${web_staged})
 endfunction()
 
 page_target(slidix ${SLIDIX_WEB_DIR})

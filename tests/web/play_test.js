@@ -235,9 +235,9 @@ async function publishedPage(browser, url) {
   check('arrow keys do not scroll the page', scrolled === 0, `scrolled to ${scrolled}`);
   check('the published page writes nothing to its console', page.lines.length === 0 && page.errors.length === 0,
         JSON.stringify(page.lines.concat(page.errors)));
-  // Served as WebAssembly, the game compiles while it downloads.
-  const wasmType = await page.evaluate(() => fetch('index.wasm').then((r) => r.headers.get('Content-Type')));
-  check('web.sh --serve serves the WebAssembly as such', wasmType === 'application/wasm', wasmType);
+  // The page is one file; its manifest, served as such, makes it installable.
+  const manifestType = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.headers.get('Content-Type')));
+  check('web.sh --serve serves the web app manifest as such', manifestType === 'application/manifest+json', manifestType);
   await page.close();
 }
 
@@ -425,7 +425,9 @@ async function firstFrame(browser, url, probe) {
 function sizes(dir) {
   const lines = [];
   let plain = 0, packed = 0;
-  for (const name of fs.readdirSync(dir).sort()) {
+  for (const name of fs.readdirSync(dir, {recursive: true}).sort()) {
+    if (fs.statSync(path.join(dir, name)).isDirectory())
+      continue;
     const data = fs.readFileSync(path.join(dir, name));
     const gzip = zlib.gzipSync(data, {level: 9}).length;
     plain += data.length;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web tests: builds the page (scripts/web.sh), makes the desktop game's
 # frames of the same boards (native_frames.sh, under Xvfb), and plays the page
-# in headless Chromium against them (play_test.js). Fails if any check fails.
+# in headless Chromium against them (play_test.js), then on an emulated phone
+# (phone_test.js). Fails if any check fails.
 #
 # Uses the desktop build in build/ (the game, xclose, fixed_rand, plan_win), as
 # ./scripts/test.sh leaves it, and builds what is missing of it.
@@ -22,3 +23,7 @@ echo "The desktop game's frames of the boards the page will show:"
 SLIDIX=$build/slidix XCLOSE=$build/tests/xclose FIXED_RAND=$build/tests/libfixed_rand.so \
     PLAN_WIN=$build/tests/plan_win DATA_DIR=$root/data bash "$root/tests/web/native_frames.sh" "$frames"
 node "$root/tests/web/play_test.js" "$frames"
+# The published page on an emulated phone: fit, touches, installed and offline,
+# a new build, a failed load, the page's life, another game after the end.
+# Its screenshots go to SLIDIX_PHONE_SHOTS, or to a new folder in /tmp that it names.
+node "$root/tests/web/phone_test.js" "${SLIDIX_PHONE_SHOTS:-}"
