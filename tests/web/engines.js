@@ -10,7 +10,7 @@
 //   await page.click(x, y, 'left');          // a real mouse click, in CSS pixels of the viewport
 //   await page.swipe(from, to);              // real touches (browser.touch): one finger's stroke
 //   await page.tap(x, y);                    // real touches: a touch down and up on the spot
-//   await page.scriptSwipe(from, to);        // pointer and touch events dispatched from a script
+//   await page.scriptSwipe(from, to);        // pointer and touch events dispatched from a script, over 40 ms
 //   await page.grab();                       // the canvas's pixels, raw RGB
 //   await page.console();                    // {lines, errors}: what the page wrote to its console, its errors
 //   await page.screenshot(file);             // the viewport, as PNG
@@ -204,27 +204,53 @@ class PuppeteerPage {
   async click(x, y, button = 'left') { await this.puppeteer.mouse.click(x, y, {button}); }
   async move(x, y) { await this.puppeteer.mouse.move(x, y); }
   async wheel(deltaY) { await this.puppeteer.mouse.wheel({deltaY}); }
-  async swipe(from, to, {steps = 6, ms = 120} = {}) {
-    const touch = this.puppeteer.touchscreen;
-    await touch.touchStart(from.x, from.y);
-    for (let i = 1; i <= steps; ++i) {
-      await sleep(ms / steps);
-      await touch.touchMove(Math.round(from.x + (to.x - from.x) * i / steps), Math.round(from.y + (to.y - from.y) * i / steps));
+  // A stroke is sent to the browser whole, never one command after the other's
+  // answer: on a busy machine those round trips alone would stretch a swipe
+  // past what the page counts as one. Chromium: CDP touch events, sent at once
+  // (the browser dispatches them in order). Firefox: one BiDi action sequence
+  // of a touch pointer, each move spread over `ms` / moves (a move with a
+  // duration costs Firefox some 40 ms more: 4 moves of 20 ms take 160 ms in
+  // the page, and over 600 on a busy machine).
+  async stroke(points, ms) {
+    if (this.engine === 'firefox') {
+      const [first, ...rest] = points;
+      const actions = [{type: 'pointerMove', x: first.x, y: first.y}, {type: 'pointerDown', button: 0}];
+      for (const point of rest)
+        actions.push({type: 'pointerMove', x: point.x, y: point.y, duration: Math.round(ms / rest.length)});
+      actions.push({type: 'pointerUp', button: 0});
+      // puppeteer's own touch calls use this browsing context's performActions.
+      await this.puppeteer.mainFrame().browsingContext.performActions([
+        {type: 'pointer', id: 'finger', parameters: {pointerType: 'touch'}, actions}]);
+      return;
     }
-    await touch.touchEnd();
+    if (!this.session)
+      this.session = await this.puppeteer.createCDPSession();
+    const touch = (point) => [{x: point.x, y: point.y, radiusX: 0.5, radiusY: 0.5, force: 0.5, id: 1}];
+    const sent = points.map((point, i) => this.session.send('Input.dispatchTouchEvent', {
+      type: i === 0 ? 'touchStart' : 'touchMove', touchPoints: touch(point)}));
+    sent.push(this.session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []}));
+    await Promise.all(sent);
+  }
+  async swipe(from, to, {steps = 4, ms = 0} = {}) {
+    const points = [];
+    for (let i = 0; i <= steps; ++i)
+      points.push({x: Math.round(from.x + (to.x - from.x) * i / steps), y: Math.round(from.y + (to.y - from.y) * i / steps)});
+    await this.stroke(points, ms);
   }
   async tap(x, y) {
-    await this.puppeteer.touchscreen.touchStart(x, y);
-    await sleep(40);
-    await this.puppeteer.touchscreen.touchEnd();
+    await this.stroke([{x: Math.round(x), y: Math.round(y)}], 0);
   }
-  async scriptSwipe(from, to, {steps = 6, ms = 120} = {}) {
+  async scriptSwipe(from, to, {steps = 4, ms = 40} = {}) {
     await this.puppeteer.evaluate(dispatchSwipe, from, to, steps, ms);
   }
   async console() { return {lines: [...this.lines], errors: [...this.errors]}; }
   async grab() { return Buffer.from(await this.puppeteer.evaluate(canvasPixels), 'base64'); }
   async screenshot(file) { await this.puppeteer.screenshot({path: file}); }
-  async close() { await this.puppeteer.close(); }
+  async close() {
+    if (this.session)
+      await this.session.detach().catch(() => {});
+    await this.puppeteer.close();
+  }
 }
 
 class PuppeteerBrowser {
@@ -393,7 +419,7 @@ class WebKitPage {
   }
   async swipe() { throw new Error('WebKit makes no real touches'); }
   async tap() { throw new Error('WebKit makes no real touches'); }
-  async scriptSwipe(from, to, {steps = 6, ms = 120} = {}) { await this.evaluate(dispatchSwipe, from, to, steps, ms); }
+  async scriptSwipe(from, to, {steps = 4, ms = 40} = {}) { await this.evaluate(dispatchSwipe, from, to, steps, ms); }
   async console() {
     await this.evaluate(() => null);
     return {lines: [...this.lines], errors: [...this.errors]};

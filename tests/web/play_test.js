@@ -171,6 +171,19 @@ async function clickCanvas(page, x, y, button = 'left') {
 function sameFrame(a, b) {
   return a.equals(b);
 }
+// Where two frames differ: how many pixels, in what box.
+function difference(a, b) {
+  let count = 0, x0 = Infinity, y0 = Infinity, x1 = -1, y1 = -1;
+  for (let y = 0; y < frames.height; ++y) {
+    for (let x = 0; x < frames.width; ++x) {
+      if (frames.pixel(a, x, y).join() !== frames.pixel(b, x, y).join()) {
+        ++count;
+        x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
+      }
+    }
+  }
+  return `${count} pixels differ, within (${x0}, ${y0})-(${x1}, ${y1})`;
+}
 
 // Opaque pictures are drawn exactly; the translucent end pictures are blended by
 // the canvas, whose premultiplied alpha rounds differently from SDL's blend.
@@ -373,7 +386,8 @@ const fixedClock = 1700000000000;
 // A window with room beside the canvas, where the canvas is shown unscaled.
 const roomy = {width: 1000, height: 700};
 const directions = [['Left', -1, 0], ['Right', 1, 0], ['Up', 0, -1], ['Down', 0, 1]];
-// A swipe: 240 CSS px along one axis, straight, over about 120 ms.
+// A swipe: 240 CSS px along one axis, straight, in 4 moves sent at once (in
+// WebKit, over 40 ms): some 10 to 20 ms in the page, well within a swipe's time.
 const swipeLength = 240;
 
 // Waits (at most `ms`) for the canvas to differ from `before`, then for it to
@@ -453,6 +467,10 @@ async function publishedInEngine(browser, url) {
       filler.style.height = '3000px';
       document.body.appendChild(filler);
       window.sameDocument = true;
+      // The stroke as the page sees it, for the report of a failure.
+      window.stroke = [];
+      for (const type of ['pointerdown', 'pointerup'])
+        addEventListener(type, (event) => stroke.push(event.timeStamp), true);
       return history.length;
     });
     const box = await canvasBox(page);
@@ -464,12 +482,14 @@ async function publishedInEngine(browser, url) {
     else
       await page.scriptSwipe(from, to);
     const after = await settledAfter(page, start);
+    const moved = await page.evaluate(() => ({scrollX, scrollY, scale: visualViewport ? visualViewport.scale : 1,
+                                              history: history.length, same: window.sameDocument === true,
+                                              stroke: window.stroke ? window.stroke.slice(-1)[0] - window.stroke[0] : null}));
+    const took = `the stroke took ${moved.stroke === null ? '?' : moved.stroke.toFixed(0)} ms in the page`;
     check(`swipe: a swipe ${name} ${where} (${how}) plays the turn of Arrow${name}`,
           sameFrame(start, first) && sameFrame(after, byKey[name]),
-          !sameFrame(start, first) ? 'another first board on this load' : sameFrame(after, start) ? 'the canvas did not change'
-                                                                        : 'another frame than the key\'s');
-    const moved = await page.evaluate(() => ({scrollX, scrollY, scale: visualViewport ? visualViewport.scale : 1,
-                                              history: history.length, same: window.sameDocument === true}));
+          !sameFrame(start, first) ? 'another first board on this load' : sameFrame(after, start) ? `the canvas did not change (${took})`
+            : `another frame than the key's: ${boardOf(after)} against ${boardOf(byKey[name])}, ${difference(after, byKey[name])}`);
     // Firefox's made touches never scroll a page, and WebKit makes none: only Chromium shows this.
     if (engine === 'chromium')
       check(`swipe: the swipe ${name} ${where} neither scrolls, zooms nor navigates`,
