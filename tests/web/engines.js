@@ -429,6 +429,15 @@ class WebKitPage {
     fs.writeFileSync(file, Buffer.from(await this.browser.command('GET', '/screenshot'), 'base64'));
   }
   async close() {
+    // A service worker would answer the next load of its pages from its cache,
+    // past the proxy, and so without the scripts before the page's (Chromium
+    // and Firefox run them whoever answers): it goes with the page.
+    await this.evaluate(async () => {
+      if (navigator.serviceWorker) {
+        for (const registration of await navigator.serviceWorker.getRegistrations())
+          await registration.unregister();
+      }
+    }).catch(() => {});
     // Leaves an empty page behind, as closing a tab would (the window is the session's).
     await this.browser.command('POST', '/url', {url: 'about:blank'});
     this.browser.page = null;
