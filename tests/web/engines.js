@@ -20,7 +20,9 @@
 // Firefox over WebDriver BiDi); WebKit is WebKitGTK's MiniBrowser under
 // WebKitWebDriver (W3C WebDriver over HTTP), on an Xvfb display of its own. Each
 // launch takes a fresh profile in a temporary folder, removed at close with
-// every process that the launch started.
+// every process that the launch started, and each page is a first visit (a
+// browser context of its own in Chromium and Firefox; in WebKit, one page at a
+// time, whose service worker goes with it).
 //
 // What each engine can do:
 //   - Real touches (browser.touch): Chromium (CDP Input.dispatchTouchEvent, on a
@@ -175,8 +177,9 @@ function temporaryFolder(engine) {
 // --- Chromium and Firefox, under puppeteer ------------------------------------------
 
 class PuppeteerPage {
-  constructor(engine, page, size) {
+  constructor(engine, page, size, context) {
     this.engine = engine;
+    this.context = context;
     this.puppeteer = page;   // for what only Chromium's CDP measures
     this.size = size;
     this.lines = [];
@@ -250,6 +253,7 @@ class PuppeteerPage {
     if (this.session)
       await this.session.detach().catch(() => {});
     await this.puppeteer.close();
+    await this.context.close();
   }
 }
 
@@ -260,10 +264,13 @@ class PuppeteerBrowser {
     this.profile = profile;
     this.touch = true;
   }
+  // Each page in a browser context of its own: a first visit, with no cache,
+  // storage or service worker left by the pages before it.
   async newPage({width = 800, height = 600} = {}) {
-    const page = await this.browser.newPage();
+    const context = await this.browser.createBrowserContext();
+    const page = await context.newPage();
     await page.setViewport({width, height, hasTouch: this.engine === 'chromium'});
-    return new PuppeteerPage(this.engine, page, {width, height});
+    return new PuppeteerPage(this.engine, page, {width, height}, context);
   }
   async close() {
     try {
@@ -429,9 +436,10 @@ class WebKitPage {
     fs.writeFileSync(file, Buffer.from(await this.browser.command('GET', '/screenshot'), 'base64'));
   }
   async close() {
-    // A service worker would answer the next load of its pages from its cache,
-    // past the proxy, and so without the scripts before the page's (Chromium
-    // and Firefox run them whoever answers): it goes with the page.
+    // Each page a first visit, as in Chromium and Firefox (and a service worker
+    // would answer the next load of its pages from its cache, past the proxy,
+    // and so without the scripts before the page's): its worker goes with it.
+    // The session's HTTP cache stays (first_board.js serves every file uncached).
     await this.evaluate(async () => {
       if (navigator.serviceWorker) {
         for (const registration of await navigator.serviceWorker.getRegistrations())
