@@ -13,7 +13,8 @@
 // Usage: node benchmarks/web/first_board.js [LOADS [ENGINE...]]
 //   LOADS: loads of each page in each engine (default 9)
 //   ENGINE: chromium, firefox, webkit (default: all three)
-// Builds the pages first (scripts/web.sh, then the minimal page's target).
+// Installs what is missing and builds the pages first (scripts/web.sh, then the
+// minimal page's target).
 'use strict';
 
 const fs = require('fs');
@@ -35,6 +36,8 @@ function build() {
     if (result.status !== 0)
       throw new Error(`${command} ${args.join(' ')} failed`);
   };
+  // The other two engines, as tests/web/run.sh installs them (web.sh installs Chromium).
+  run('bash', ['-c', `. "${root}/scripts/setup.sh" && need_packages firefox-esr webkit2gtk-driver xvfb`]);
   run(path.join(root, 'scripts/web.sh'), []);
   // As web.sh builds: Debian's Emscripten with its frozen cache.
   run('cmake', ['--build', path.join(root, 'build-emscripten'), '--target', 'minimal_sdl_page'],
