@@ -207,19 +207,24 @@ class PuppeteerPage {
   async click(x, y, button = 'left') { await this.puppeteer.mouse.click(x, y, {button}); }
   async move(x, y) { await this.puppeteer.mouse.move(x, y); }
   async wheel(deltaY) { await this.puppeteer.mouse.wheel({deltaY}); }
-  // A stroke is sent to the browser whole, never one command after the other's
-  // answer: on a busy machine those round trips alone would stretch a swipe
-  // past what the page counts as one. Chromium: CDP touch events, sent at once
-  // (the browser dispatches them in order). Firefox: one BiDi action sequence
-  // of a touch pointer, each move spread over `ms` / moves (a move with a
-  // duration costs Firefox some 40 ms more: 4 moves of 20 ms take 160 ms in
-  // the page, and over 600 on a busy machine).
-  async stroke(points, ms) {
+  // A stroke is sent to the browser in two bursts, never one command after
+  // the other's answer: on a busy machine those round trips alone stretched
+  // a swipe to 500 ms in the page, which a page reads as no swipe. The first
+  // burst puts the finger down and moves it half way, the second, `pause` ms
+  // later, moves it on and lifts it: some 30 to 60 ms in the page. Chromium:
+  // CDP touch events, sent without waiting (the browser dispatches them in
+  // order). Firefox: one BiDi action sequence of a touch pointer with a pause
+  // in its middle (moves with a duration cost Firefox some 40 ms more each).
+  async stroke(points, pause) {
+    const half = Math.ceil(points.length / 2);
     if (this.engine === 'firefox') {
       const [first, ...rest] = points;
       const actions = [{type: 'pointerMove', x: first.x, y: first.y}, {type: 'pointerDown', button: 0}];
-      for (const point of rest)
-        actions.push({type: 'pointerMove', x: point.x, y: point.y, duration: Math.round(ms / rest.length)});
+      rest.forEach((point, i) => {
+        if (i + 1 === half && pause > 0)
+          actions.push({type: 'pause', duration: pause});
+        actions.push({type: 'pointerMove', x: point.x, y: point.y});
+      });
       actions.push({type: 'pointerUp', button: 0});
       // puppeteer's own touch calls use this browsing context's performActions.
       await this.puppeteer.mainFrame().browsingContext.performActions([
@@ -229,19 +234,21 @@ class PuppeteerPage {
     if (!this.session)
       this.session = await this.puppeteer.createCDPSession();
     const touch = (point) => [{x: point.x, y: point.y, radiusX: 0.5, radiusY: 0.5, force: 0.5, id: 1}];
-    const sent = points.map((point, i) => this.session.send('Input.dispatchTouchEvent', {
-      type: i === 0 ? 'touchStart' : 'touchMove', touchPoints: touch(point)}));
-    sent.push(this.session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []}));
+    const send = (type, point) => this.session.send('Input.dispatchTouchEvent', {type, touchPoints: point ? touch(point) : []});
+    const sent = points.slice(0, half).map((point, i) => send(i === 0 ? 'touchStart' : 'touchMove', point));
+    if (pause > 0)
+      await sleep(pause);
+    sent.push(...points.slice(half).map((point) => send('touchMove', point)), send('touchEnd'));
     await Promise.all(sent);
   }
-  async swipe(from, to, {steps = 4, ms = 0} = {}) {
+  async swipe(from, to, {steps = 4, pause = 30} = {}) {
     const points = [];
     for (let i = 0; i <= steps; ++i)
       points.push({x: Math.round(from.x + (to.x - from.x) * i / steps), y: Math.round(from.y + (to.y - from.y) * i / steps)});
-    await this.stroke(points, ms);
+    await this.stroke(points, pause);
   }
   async tap(x, y) {
-    await this.stroke([{x: Math.round(x), y: Math.round(y)}], 0);
+    await this.stroke([{x: Math.round(x), y: Math.round(y)}], 30);
   }
   async scriptSwipe(from, to, {steps = 4, ms = 40} = {}) {
     await this.puppeteer.evaluate(dispatchSwipe, from, to, steps, ms);

@@ -20,12 +20,12 @@
 //   Chromium alone: the desktop's text on the page (each engine draws its own
 //     glyphs), the lost and won games, missing pictures, idle time and the figures.
 // Prints one line per check and the figures, and ends with "N passed, N
-// failed"; exits 1 on any failure.
+// failed"; exits 1 on any failure. With SLIDIX_ENGINE_SHOTS set to a folder,
+// leaves there a screenshot of the published page's first board in each engine.
 'use strict';
 
 const fs = require('fs');
 const http = require('http');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const {spawn} = require('child_process');
@@ -386,8 +386,8 @@ const fixedClock = 1700000000000;
 // A window with room beside the canvas, where the canvas is shown unscaled.
 const roomy = {width: 1000, height: 700};
 const directions = [['Left', -1, 0], ['Right', 1, 0], ['Up', 0, -1], ['Down', 0, 1]];
-// A swipe: 240 CSS px along one axis, straight, in 4 moves sent at once (in
-// WebKit, over 40 ms): some 10 to 20 ms in the page, well within a swipe's time.
+// A swipe: 240 CSS px along one axis, straight, in 4 moves (engines.js): some
+// 30 to 100 ms in the page, well within a swipe's time.
 const swipeLength = 240;
 
 // Waits (at most `ms`) for the canvas to differ from `before`, then for it to
@@ -430,7 +430,8 @@ async function publishedInEngine(browser, url) {
   }));
   check('the caption is the page title, blanks and all', shown.title === caption, JSON.stringify(shown.title));
   check('the keyboard focus is on the canvas as the page opens', shown.focused);
-  await page.screenshot(path.join(os.tmpdir(), `slidix-${engine}.png`));
+  if (process.env.SLIDIX_ENGINE_SHOTS)
+    await page.screenshot(path.join(process.env.SLIDIX_ENGINE_SHOTS, `first-board-${engine}.png`));
   keepWritten(written, await page.console());
   await page.close();
 
