@@ -16,7 +16,8 @@
 //     on the end picture end the program; Chromium alone shows that a swipe
 //     neither scrolls nor zooms the page (Firefox's made touches never scroll);
 //   WebKit, which makes none: swipes of pointer and touch events dispatched from
-//     a script play the turns of their keys (the page's handling, not the browser's);
+//     a script play the turns of their keys (the page's handling, not the browser's),
+//     and two clicks on the end picture end the program;
 //   Chromium alone: the desktop's text on the page (each engine draws its own
 //     glyphs), the lost and won games, missing pictures, idle time and the figures.
 // Prints one line per check and the figures, and ends with "N passed, N
@@ -503,29 +504,32 @@ async function publishedInEngine(browser, url) {
         written.lines.length === 0 && written.errors.length === 0, JSON.stringify(written.lines.concat(written.errors)));
 }
 
-// Where the engine makes real touches: a tap is a click. Every draw 0: sixteen
-// 4s, and the first Left loses; a tap on the loss picture goes on to the last
-// wait, and another ends the program, as clicks do.
+// A tap is a click, where the engine makes real touches; elsewhere (WebKit) the
+// same with real clicks. Every draw 0: sixteen 4s, and the first Left loses; a
+// tap on the loss picture goes on to the last wait, and another ends the
+// program, as clicks do.
 async function tapsInEngine(browser, url) {
   const page = await open(browser, url, {after: 0}, roomy);
+  const tap = browser.touch ? (x, y) => page.tap(x, y) : (x, y) => page.click(x, y);
+  const a = browser.touch ? 'a tap' : 'a click';
   const first = await frameWhen(page, drawn);
   const box = await canvasBox(page);
   const middle = {x: box.left + box.width / 2, y: box.top + box.height / 2};
-  await page.tap(middle.x, middle.y);
+  await tap(middle.x, middle.y);
   await sleep(300);
-  check('a tap on the board changes nothing, and the game waits for a turn',
+  check(`${a} on the board changes nothing, and the game waits for a turn`,
         sameFrame(first, await grab(page)) && await waiting(page));
   await key(page, 'ArrowLeft');
   await frameWhen(page, covered);
   await sleep(200);
   const end = await grab(page);
-  await page.tap(middle.x, middle.y);
+  await tap(middle.x, middle.y);
   await sleep(300);
-  check('a tap on the loss picture goes on to the last wait, which leaves the frame as it is',
+  check(`${a} on the loss picture goes on to the last wait, which leaves the frame as it is`,
         await waiting(page) && sameFrame(end, await grab(page)));
-  await page.tap(middle.x, middle.y);
+  await tap(middle.x, middle.y);
   await sleep(300);
-  check('a second tap ends the program, leaving its last frame', !(await waiting(page)) && sameFrame(end, await grab(page)));
+  check(`${a} more ends the program, leaving its last frame`, !(await waiting(page)) && sameFrame(end, await grab(page)));
   const {errors} = await page.console();
   check('no error in the console', errors.length === 0, errors.join(' | '));
   await page.close();
@@ -623,8 +627,7 @@ async function main() {
       try {
         const groups = [['the published page', () => publishedInEngine(browser, files.url)],
                         ['two tiles', () => twoTiles(browser, testServer.url, engine === 'chromium')]];
-        if (browser.touch)
-          groups.push(['taps', () => tapsInEngine(browser, testServer.url)]);
+        groups.push([browser.touch ? 'taps' : 'clicks', () => tapsInEngine(browser, testServer.url)]);
         if (engine === 'chromium') {
           groups.push(['the page served by web.sh', () => publishedPage(browser, published.url)],
                       ['lost game', () => lostGame(browser, testServer.url)],
