@@ -456,9 +456,11 @@ async function publishedInEngine(browser, url) {
     const cx = box.left + box.width / 2, cy = box.top + box.height / 2;
     return [{x: cx - dx * swipeLength / 2, y: cy - dy * swipeLength / 2}, {x: cx + dx * swipeLength / 2, y: cy + dy * swipeLength / 2}];
   }}));
-  strokes.push({name: 'Down', where: 'beside the canvas', stroke: (box) => {
+  // Up, beside the canvas: where a page that let the browser have the stroke
+  // would scroll down.
+  strokes.push({name: 'Up', where: 'beside the canvas', stroke: (box) => {
     const x = box.left / 2, cy = box.top + box.height / 2;
-    return [{x, y: cy - swipeLength / 2}, {x, y: cy + swipeLength / 2}];
+    return [{x, y: cy + swipeLength / 2}, {x, y: cy - swipeLength / 2}];
   }});
   for (const {name, where, stroke} of strokes) {
     page = await load();
@@ -471,8 +473,8 @@ async function publishedInEngine(browser, url) {
       window.sameDocument = true;
       // The stroke as the page sees it, for the report of a failure.
       window.stroke = [];
-      for (const type of ['pointerdown', 'pointerup'])
-        addEventListener(type, (event) => stroke.push(event.timeStamp), true);
+      for (const type of ['pointerdown', 'pointerup', 'pointercancel'])
+        addEventListener(type, (event) => stroke.push([type, event.timeStamp]), true);
       return history.length;
     });
     const box = await canvasBox(page);
@@ -486,8 +488,9 @@ async function publishedInEngine(browser, url) {
     const after = await settledAfter(page, start);
     const moved = await page.evaluate(() => ({scrollX, scrollY, scale: visualViewport ? visualViewport.scale : 1,
                                               history: history.length, same: window.sameDocument === true,
-                                              stroke: window.stroke ? window.stroke.slice(-1)[0] - window.stroke[0] : null}));
-    const took = `the stroke took ${moved.stroke === null ? '?' : moved.stroke.toFixed(0)} ms in the page`;
+                                              stroke: window.stroke}));
+    const took = moved.stroke.length < 2 ? `the page saw ${moved.stroke.map(([type]) => type).join(', ') || 'no pointer event'}`
+      : `the page saw ${moved.stroke.map(([type]) => type).join(', ')} over ${(moved.stroke[moved.stroke.length - 1][1] - moved.stroke[0][1]).toFixed(0)} ms`;
     check(`swipe: a swipe ${name} ${where} (${how}) plays the turn of Arrow${name}`,
           sameFrame(start, first) && sameFrame(after, byKey[name]),
           !sameFrame(start, first) ? 'another first board on this load' : sameFrame(after, start) ? `the canvas did not change (${took})`
@@ -496,7 +499,7 @@ async function publishedInEngine(browser, url) {
     if (engine === 'chromium')
       check(`swipe: the swipe ${name} ${where} neither scrolls, zooms nor navigates`,
             moved.scrollX === 0 && moved.scrollY === 0 && moved.scale === 1 && moved.history === before && moved.same,
-            JSON.stringify(moved));
+            JSON.stringify({...moved, stroke: undefined}));
     keepWritten(written, await page.console());
     await page.close();
   }
