@@ -37,7 +37,9 @@
 //   - The console: puppeteer's console, page error and failed request events in
 //     Chromium and Firefox; in WebKit, a script (first of the scripts above)
 //     that keeps console calls, uncaught errors, unhandled rejections and
-//     resources that failed to load, read back from the page.
+//     resources that failed to load, read back from the page. What WebKit
+//     writes to the console itself, not through a script (a deprecation
+//     warning, say), escapes it: the MiniBrowser hands its console to no one.
 'use strict';
 
 const fs = require('fs');
