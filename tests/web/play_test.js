@@ -1,35 +1,54 @@
-// Plays the web page in headless Chromium, as a player meets it, and compares
+// Plays the web page in each browser engine, as a player meets it, and compares
 // it with the desktop game.
 //
-// Usage: node play_test.js FRAMES
+// Usage: node play_test.js FRAMES [ENGINE...]
 //   FRAMES: the desktop's frames and plans, made by native_frames.sh
-// The published page (build-web/) is served by `scripts/web.sh --serve`; the
-// test page (build-web-test/: the same game, whose random draws and data files
-// are chosen here) by a small server of this program. Prints one line per check
-// and the figures, and ends with "N passed, N failed"; exits 1 on any failure.
+//   ENGINE: chromium, firefox, webkit (default: all three, in that order)
+// The published page (build-web/) is served by `scripts/web.sh --serve`, and as
+// files by a small server of this program beside the test page (build-web-test/:
+// the same game, whose random draws and data files are chosen here). One
+// browser per engine (engines.js) runs all of that engine's checks:
+//   every engine: the published page's first board, title and focus, its arrow
+//     keys (real key presses), nothing in its console; the test page's boards,
+//     keys, clicks and wheel, its pictures against the desktop's frames;
+//   Chromium and Firefox, which make real touches: each swipe plays the turn of
+//     its arrow key, on the board and beside it; a tap is a click, and two taps
+//     on the end picture end the program; Chromium alone shows that a swipe
+//     neither scrolls nor zooms the page (Firefox's made touches never scroll);
+//   WebKit, which makes none: swipes of pointer and touch events dispatched from
+//     a script play the turns of their keys (the page's handling, not the browser's),
+//     and two clicks on the end picture end the program;
+//   Chromium alone: the desktop's text on the page (each engine draws its own
+//     glyphs), the lost and won games, missing pictures, idle time and the figures.
+// Prints one line per check and the figures, and ends with "N passed, N
+// failed"; exits 1 on any failure. With SLIDIX_ENGINE_SHOTS set to a folder,
+// leaves there a screenshot of the published page's first board in each engine.
 'use strict';
 
 const fs = require('fs');
 const http = require('http');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const {spawn} = require('child_process');
-const puppeteer = require('puppeteer-core');
+const engines = require('./engines');
 const frames = require('./frames');
+const {firstFrames, median} = require('./first_frame');
 
 const root = path.resolve(__dirname, '../..');
 const framesDir = process.argv[2];
+const engineNames = process.argv.length > 3 ? process.argv.slice(3) : engines.names;
 const caption = 'Slidix      By Velmorin';
 
 let passed = 0, failed = 0;
+let engine = '';   // the engine of the checks under way, named in each line
 function check(description, ok, detail = '') {
+  const named = `[${engine}] ${description}`;
   if (ok) {
     ++passed;
-    console.log(`ok: ${description}`);
+    console.log(`ok: ${named}`);
   } else {
     ++failed;
-    console.log(`FAIL: ${description}${detail ? ': ' + detail : ''}`);
+    console.log(`FAIL: ${named}${detail ? ': ' + detail : ''}`);
   }
 }
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -93,57 +112,23 @@ const plainPage = `<!doctype html><html><head><meta charset="utf-8"><title>plain
 <script>canvas.getContext('2d').fillStyle = '#334'; canvas.getContext('2d').fillRect(0, 0, 640, 480);</script>
 </body></html>`;
 
-// --- The browser ----------------------------------------------------------------
+// --- The page ----------------------------------------------------------------------
 
-async function launch() {
-  return puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'slidix-chromium-')),
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--window-size=800,600'],
-  });
-}
-
-// Opens `url` in a new page; `test` becomes window.slidixTest before the page's
-// scripts run (draws, after, missing: see test_hooks.js). Everything the page
-// writes to its console is kept in page.lines, its errors in page.errors.
-async function open(browser, url, test) {
-  const page = await browser.newPage();
-  await page.setViewport({width: 800, height: 600});
-  page.lines = [];
-  page.errors = [];
-  page.on('console', (message) => {
-    page.lines.push(message.text());
-    if (message.type() === 'error')
-      page.errors.push(message.text());
-  });
-  page.on('pageerror', (error) => page.errors.push(error.message));
-  page.on('requestfailed', (request) => page.errors.push(`${request.url()}: ${request.failure().errorText}`));
+// Opens `url` in a new page of `browser` (engines.js); `test` becomes
+// window.slidixTest before the page's scripts run (draws, after, missing: see
+// test_hooks.js). `clock`, if given, fixes Date.now there, and with it the
+// game's seed: every load of the published page then draws the same boards.
+async function open(browser, url, test, {clock, width = 800, height = 600} = {}) {
+  const page = await browser.newPage({width, height});
   if (test)
-    await page.evaluateOnNewDocument((t) => { window.slidixTest = t; }, test);
-  await page.goto(url, {waitUntil: 'load'});
+    await page.beforeScripts((t) => { window.slidixTest = t; }, test);
+  if (clock !== undefined)
+    await page.beforeScripts((t) => { Date.now = () => t; }, clock);
+  await page.goto(url);
   return page;
 }
 
-// The canvas as raw RGB, read through a copy so that the game's own canvas is
-// never read back (which Chromium would warn about in the console).
-async function grab(page) {
-  const base64 = await page.evaluate(() => {
-    const source = document.getElementById('canvas');
-    const copy = document.createElement('canvas');
-    copy.width = source.width;
-    copy.height = source.height;
-    const context = copy.getContext('2d', {willReadFrequently: true});
-    context.drawImage(source, 0, 0);
-    const data = context.getImageData(0, 0, copy.width, copy.height).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 4)
-      text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
-    return btoa(text);
-  });
-  return Buffer.from(base64, 'base64');
-}
+const grab = (page) => page.grab();
 
 // Cell colours from the desktop's bare first board: (0,0) empty, (0,1) a tile.
 let tileColour, emptyColour;
@@ -169,20 +154,36 @@ const drawn = (frame) => !boardOf(frame).includes('?');
 const waiting = (page) => page.evaluate(() => Asyncify.currData !== null);
 
 async function key(page, name) {
-  await page.keyboard.press(name);
+  await page.press(name);
   await sleep(30);
 }
+// The canvas's box on the page, in CSS pixels, and its scale (CSS pixels a
+// pixel of the canvas).
+const canvasBox = (page) => page.evaluate(() => {
+  const r = document.getElementById('canvas').getBoundingClientRect();
+  return {left: r.left, top: r.top, width: r.width, height: r.height, scale: r.width / 640};
+});
 // Clicks on the canvas at (x, y) of the canvas.
 async function clickCanvas(page, x, y, button = 'left') {
-  const box = await page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return {left: r.left, top: r.top};
-  });
-  await page.mouse.click(box.left + x, box.top + y, {button});
+  const box = await canvasBox(page);
+  await page.click(box.left + x * box.scale, box.top + y * box.scale, button);
 }
 
 function sameFrame(a, b) {
   return a.equals(b);
+}
+// Where two frames differ: how many pixels, in what box.
+function difference(a, b) {
+  let count = 0, x0 = Infinity, y0 = Infinity, x1 = -1, y1 = -1;
+  for (let y = 0; y < frames.height; ++y) {
+    for (let x = 0; x < frames.width; ++x) {
+      if (frames.pixel(a, x, y).join() !== frames.pixel(b, x, y).join()) {
+        ++count;
+        x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
+      }
+    }
+  }
+  return `${count} pixels differ, within (${x0}, ${y0})-(${x1}, ${y1})`;
 }
 
 // Opaque pictures are drawn exactly; the translucent end pictures are blended by
@@ -233,29 +234,32 @@ async function publishedPage(browser, url) {
     await key(page, name);
   const scrolled = await page.evaluate(() => window.scrollY);
   check('arrow keys do not scroll the page', scrolled === 0, `scrolled to ${scrolled}`);
-  check('the published page writes nothing to its console', page.lines.length === 0 && page.errors.length === 0,
-        JSON.stringify(page.lines.concat(page.errors)));
+  const written = await page.console();
+  check('the published page writes nothing to its console', written.lines.length === 0 && written.errors.length === 0,
+        JSON.stringify(written.lines.concat(written.errors)));
   // The page is one file; its manifest, served as such, makes it installable.
   const manifestType = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.headers.get('Content-Type')));
   check('web.sh --serve serves the web app manifest as such', manifestType === 'application/manifest+json', manifestType);
   await page.close();
 }
 
-// A first board of two 2s; nothing appears after it.
-async function twoTiles(browser, url) {
+// A first board of two 2s; nothing appears after it. With `text`, the page's
+// text is held to the desktop's too (Chromium's glyphs); else the pictures alone.
+async function twoTiles(browser, url, text) {
   const page = await open(browser, url, {draws: readWords('two.draws').map(Number)});
   const first = await frameWhen(page, drawn);
   check('first board of the chosen draws', boardOf(first) === '.T.T............', boardOf(first));
-  compare('the first board matches the desktop\'s frame', first, 'two.first', 'two.first.bare');
+  compare(`the first board matches the desktop's frame${text ? '' : ' outside the text'}`, first, 'two.first',
+          text ? 'two.first.bare' : null);
 
   // Other keys, motion and clicks: a redraw of the same board.
   for (const name of ['KeyA', 'Space', 'Escape', 'Enter', 'Tab', 'ShiftLeft'])
     await key(page, name);
-  await page.mouse.move(400, 300);
-  await page.mouse.move(100, 100);
+  await page.move(400, 300);
+  await page.move(100, 100);
   await clickCanvas(page, 50, 450);
   await clickCanvas(page, 300, 200, 'right');
-  await page.mouse.wheel({deltaY: 100});
+  await page.wheel(100);
   await sleep(300);
   const after = await grab(page);
   check('other keys, motion, clicks and the wheel change nothing', sameFrame(first, after));
@@ -271,8 +275,10 @@ async function twoTiles(browser, url) {
     frame = await frameWhen(page, boardIs(expected));
     check(`after ${name}`, boardOf(frame) === expected, `${boardOf(frame)}${focused ? '' : ' (the Tab key took the focus away)'}`);
   }
-  compare('the merged 4 matches the desktop\'s frame', frame, 'two.left', 'two.left.bare');
-  check('no error in the console', page.errors.length === 0, page.errors.join(' | '));
+  compare(`the merged 4 matches the desktop's frame${text ? '' : ' outside the text'}`, frame, 'two.left',
+          text ? 'two.left.bare' : null);
+  const {errors} = await page.console();
+  check('no error in the console', errors.length === 0, errors.join(' | '));
   await page.close();
 }
 
@@ -301,7 +307,8 @@ async function lostGame(browser, url) {
   await sleep(300);
   check('a key press in the last wait ends the program, leaving its last frame',
         !(await waiting(page)) && sameFrame(end, await grab(page)));
-  check('no error in the console', page.errors.length === 0, page.errors.join(' | '));
+  const {errors} = await page.console();
+  check('no error in the console', errors.length === 0, errors.join(' | '));
   await page.close();
 }
 
@@ -325,7 +332,8 @@ async function wonGame(browser, url) {
   await sleep(300);
   check('a click in the last wait ends the program, leaving its last frame',
         !(await waiting(page)) && sameFrame(end, await grab(page)));
-  check('no error in the console', page.errors.length === 0, page.errors.join(' | '));
+  const {errors} = await page.console();
+  check('no error in the console', errors.length === 0, errors.join(' | '));
   await page.close();
 }
 
@@ -359,13 +367,175 @@ async function missingPictures(browser, url) {
     const page = await open(browser, url, {...test, missing: [file]});
     await play(page);
     const message = `Impossible de charger " ${file} "`;
-    check(`the message for a missing ${file} reaches the page's output`, page.lines.includes(message),
-          JSON.stringify(page.lines));
+    const {lines, errors} = await page.console();
+    check(`the message for a missing ${file} reaches the page's output`, lines.includes(message),
+          JSON.stringify(lines));
     check(`the message comes once, and no error, with ${file} missing`,
-          page.lines.filter((line) => line === message).length === 1 && page.errors.length === 0,
-          JSON.stringify(page.lines));
+          lines.filter((line) => line === message).length === 1 && errors.length === 0,
+          JSON.stringify(lines));
     await page.close();
   }
+}
+
+// --- Every engine: the published page, keys and touches ---------------------------
+
+// The published page is loaded with its clock fixed at this time, and so with
+// the same draws at every load: its first board has tiles that each of the four
+// arrow keys moves, and a turn's new tile lands in the same cell whether the
+// turn came from a key or a swipe.
+const fixedClock = 1700000000000;
+// A window with room beside the canvas, where the canvas is shown unscaled.
+const roomy = {width: 1000, height: 700};
+const directions = [['Left', -1, 0], ['Right', 1, 0], ['Up', 0, -1], ['Down', 0, 1]];
+// A swipe: 240 CSS px along one axis, straight, in 4 moves (engines.js): some
+// 30 to 100 ms in the page, well within a swipe's time.
+const swipeLength = 240;
+
+// Waits (at most `ms`) for the canvas to differ from `before`, then for it to
+// stay the same for 200 ms; returns the last frame.
+async function settledAfter(page, before, ms = 3000) {
+  let frame = await grab(page);
+  for (let waited = 0; frame.equals(before) && waited < ms; waited += 100) {
+    await sleep(100);
+    frame = await grab(page);
+  }
+  for (;;) {
+    await sleep(200);
+    const again = await grab(page);
+    if (again.equals(frame))
+      return frame;
+    frame = again;
+  }
+}
+
+// What a page of the published page has written so far, kept across its loads.
+function keepWritten(all, written) {
+  all.lines.push(...written.lines);
+  all.errors.push(...written.errors);
+}
+
+// In each engine: the published page's first board, title and focus, each arrow
+// key from that board (real key presses), and, from the same board, each swipe:
+// real touches where the engine makes them, else events dispatched by a script.
+// Nothing in the console over all those loads.
+async function publishedInEngine(browser, url) {
+  const written = {lines: [], errors: []};
+  const load = () => open(browser, url, undefined, {clock: fixedClock, ...roomy});
+
+  let page = await load();
+  const first = await frameWhen(page, drawn);
+  check('the published page draws a first board', drawn(first) && boardOf(first).includes('T'), boardOf(first));
+  const shown = await page.evaluate(() => ({
+    title: document.querySelector('title').textContent,
+    focused: document.activeElement === document.getElementById('canvas'),
+  }));
+  check('the caption is the page title, blanks and all', shown.title === caption, JSON.stringify(shown.title));
+  check('the keyboard focus is on the canvas as the page opens', shown.focused);
+  if (process.env.SLIDIX_ENGINE_SHOTS)
+    await page.screenshot(path.join(process.env.SLIDIX_ENGINE_SHOTS, `first-board-${engine}.png`));
+  keepWritten(written, await page.console());
+  await page.close();
+
+  // Each arrow key from the first board: the frames that the swipes must give.
+  const byKey = {};
+  for (const [name] of directions) {
+    page = await load();
+    const start = await frameWhen(page, drawn);
+    await page.press(`Arrow${name}`);
+    byKey[name] = await settledAfter(page, start);
+    check(`Arrow${name} plays a turn from the first board`, sameFrame(start, first) && !sameFrame(byKey[name], first),
+          sameFrame(start, first) ? 'the canvas did not change' : 'another first board on this load');
+    keepWritten(written, await page.console());
+    await page.close();
+  }
+
+  // The swipes, from the same board. Names start with "swipe:": swipes are the page's.
+  const real = browser.touch;
+  const how = real ? 'real touches' : 'events dispatched by a script';
+  const strokes = directions.map(([name, dx, dy]) => ({name, where: 'on the canvas', stroke: (box) => {
+    const cx = box.left + box.width / 2, cy = box.top + box.height / 2;
+    return [{x: cx - dx * swipeLength / 2, y: cy - dy * swipeLength / 2}, {x: cx + dx * swipeLength / 2, y: cy + dy * swipeLength / 2}];
+  }}));
+  // Up, beside the canvas: where a page that let the browser have the stroke
+  // would scroll down.
+  strokes.push({name: 'Up', where: 'beside the canvas', stroke: (box) => {
+    const x = box.left / 2, cy = box.top + box.height / 2;
+    return [{x, y: cy + swipeLength / 2}, {x, y: cy - swipeLength / 2}];
+  }});
+  for (const {name, where, stroke} of strokes) {
+    page = await load();
+    const start = await frameWhen(page, drawn);
+    // A page taller than the window, to show that a swipe does not scroll it.
+    const before = await page.evaluate(() => {
+      const filler = document.createElement('div');
+      filler.style.height = '3000px';
+      document.body.appendChild(filler);
+      window.sameDocument = true;
+      // The stroke as the page sees it, for the report of a failure.
+      window.stroke = [];
+      for (const type of ['pointerdown', 'pointerup', 'pointercancel'])
+        addEventListener(type, (event) => stroke.push([type, event.timeStamp]), true);
+      return history.length;
+    });
+    const box = await canvasBox(page);
+    const [from, to] = stroke(box);
+    if (where === 'beside the canvas' && !(box.left >= 40))
+      check(`swipe: room beside the canvas for a swipe`, false, JSON.stringify(box));
+    if (real)
+      await page.swipe(from, to);
+    else
+      await page.scriptSwipe(from, to);
+    const after = await settledAfter(page, start);
+    const moved = await page.evaluate(() => ({scrollX, scrollY, scale: visualViewport ? visualViewport.scale : 1,
+                                              history: history.length, same: window.sameDocument === true,
+                                              stroke: window.stroke}));
+    const took = moved.stroke.length < 2 ? `the page saw ${moved.stroke.map(([type]) => type).join(', ') || 'no pointer event'}`
+      : `the page saw ${moved.stroke.map(([type]) => type).join(', ')} over ${(moved.stroke[moved.stroke.length - 1][1] - moved.stroke[0][1]).toFixed(0)} ms`;
+    check(`swipe: a swipe ${name} ${where} (${how}) plays the turn of Arrow${name}`,
+          sameFrame(start, first) && sameFrame(after, byKey[name]),
+          !sameFrame(start, first) ? 'another first board on this load' : sameFrame(after, start) ? `the canvas did not change (${took})`
+            : `another frame than the key's: ${boardOf(after)} against ${boardOf(byKey[name])}, ${difference(after, byKey[name])}`);
+    // Firefox's made touches never scroll a page, and WebKit makes none: only Chromium shows this.
+    if (engine === 'chromium')
+      check(`swipe: the swipe ${name} ${where} neither scrolls, zooms nor navigates`,
+            moved.scrollX === 0 && moved.scrollY === 0 && moved.scale === 1 && moved.history === before && moved.same,
+            JSON.stringify({...moved, stroke: undefined}));
+    keepWritten(written, await page.console());
+    await page.close();
+  }
+  check('the published page writes nothing to its console, over all these loads',
+        written.lines.length === 0 && written.errors.length === 0, JSON.stringify(written.lines.concat(written.errors)));
+}
+
+// A tap is a click, where the engine makes real touches; elsewhere (WebKit) the
+// same with real clicks. Every draw 0: sixteen 4s, and the first Left loses; a
+// tap on the loss picture goes on to the last wait, and another ends the
+// program, as clicks do.
+async function tapsInEngine(browser, url) {
+  const page = await open(browser, url, {after: 0}, roomy);
+  const tap = browser.touch ? (x, y) => page.tap(x, y) : (x, y) => page.click(x, y);
+  const a = browser.touch ? 'a tap' : 'a click';
+  const first = await frameWhen(page, drawn);
+  const box = await canvasBox(page);
+  const middle = {x: box.left + box.width / 2, y: box.top + box.height / 2};
+  await tap(middle.x, middle.y);
+  await sleep(300);
+  check(`${a} on the board changes nothing, and the game waits for a turn`,
+        sameFrame(first, await grab(page)) && await waiting(page));
+  await key(page, 'ArrowLeft');
+  await frameWhen(page, covered);
+  await sleep(200);
+  const end = await grab(page);
+  await tap(middle.x, middle.y);
+  await sleep(300);
+  check(`${a} on the loss picture goes on to the last wait, which leaves the frame as it is`,
+        await waiting(page) && sameFrame(end, await grab(page)));
+  await tap(middle.x, middle.y);
+  await sleep(300);
+  check(`${a} more ends the program, leaving its last frame`, !(await waiting(page)) && sameFrame(end, await grab(page)));
+  const {errors} = await page.console();
+  check('no error in the console', errors.length === 0, errors.join(' | '));
+  await page.close();
 }
 
 // --- Figures --------------------------------------------------------------------
@@ -376,7 +546,7 @@ async function idleTime(browser, url, test) {
   const page = await open(browser, url, test);
   await frameWhen(page, drawn);
   await sleep(1000);
-  const session = await page.createCDPSession();
+  const session = await page.puppeteer.createCDPSession();
   await session.send('Performance.enable', {timeDomain: 'threadTicks'});
   const metric = async () => {
     const {metrics} = await session.send('Performance.getMetrics');
@@ -387,39 +557,6 @@ async function idleTime(browser, url, test) {
   const spent = (await metric()) - before;
   await page.close();
   return 1000 * spent;
-}
-
-// Milliseconds from the start of navigation to the first drawn frame (a cell
-// of the board, or the plain page's paint, on the canvas), median of 3 loads.
-async function firstFrame(browser, url, probe) {
-  const times = [];
-  for (let i = 0; i < 3; ++i) {
-    const page = await browser.newPage();
-    await page.evaluateOnNewDocument((x, y) => {
-      const look = () => {
-        const canvas = document.getElementById('canvas');
-        if (canvas) {
-          const copy = document.createElement('canvas');
-          copy.width = copy.height = 1;
-          const context = copy.getContext('2d');
-          context.drawImage(canvas, x, y, 1, 1, 0, 0, 1, 1);
-          const p = context.getImageData(0, 0, 1, 1).data;
-          if (p[3] !== 0 && (p[0] || p[1] || p[2])) {
-            window.firstFrameAt = performance.now();
-            return;
-          }
-        }
-        requestAnimationFrame(look);
-      };
-      requestAnimationFrame(look);
-    }, probe.x, probe.y);
-    await page.goto(url, {waitUntil: 'load'});
-    await page.waitForFunction(() => window.firstFrameAt !== undefined, {timeout: 10000});
-    times.push(await page.evaluate(() => window.firstFrameAt));
-    await page.close();
-  }
-  times.sort((a, b) => a - b);
-  return times[1];
 }
 
 function sizes(dir) {
@@ -444,8 +581,9 @@ async function figures(browser, publishedUrl, plainUrl) {
   for (const line of sizes(path.join(root, 'build-web')))
     console.log(line);
 
-  const game = await firstFrame(browser, publishedUrl, {x: 116, y: 80});
-  const plain = await firstFrame(browser, plainUrl, {x: 116, y: 80});
+  // Median of 3 loads (benchmarks/web/first_board.js measures every engine).
+  const game = median(await firstFrames(browser, publishedUrl, {x: 116, y: 80}, 3));
+  const plain = median(await firstFrames(browser, plainUrl, {x: 116, y: 80}, 3));
   console.log(`   load to first frame: the page ${game.toFixed(0)} ms, a plain canvas page ${plain.toFixed(0)} ms`);
 
   const gameIdle = await idleTime(browser, publishedUrl);
@@ -460,6 +598,18 @@ async function figures(browser, publishedUrl, plainUrl) {
 
 // --- Run --------------------------------------------------------------------------
 
+// Runs each group of checks, a failure to run being a failed check.
+async function run(groups) {
+  for (const [name, group] of groups) {
+    console.log(`--- ${engine}: ${name}`);
+    try {
+      await group();
+    } catch (error) {
+      check(`${name} ran to its end`, false, error.stack);
+    }
+  }
+}
+
 async function main() {
   const bare = readFrame('two.first.bare');
   tileColour = frames.pixel(bare, frames.cellLeft(1) + 6, frames.cellTop(0) + 50).join(',');
@@ -467,26 +617,41 @@ async function main() {
 
   const published = await servePublished();
   const testServer = await serveDirectory(path.join(root, 'build-web-test'), {'/plain.html': plainPage});
-  const browser = await launch();
+  const files = await serveDirectory(path.join(root, 'build-web'));
+  const times = [];
   try {
-    for (const [name, run] of [['published page', () => publishedPage(browser, published.url)],
-                               ['two tiles', () => twoTiles(browser, testServer.url)],
-                               ['lost game', () => lostGame(browser, testServer.url)],
-                               ['won game', () => wonGame(browser, testServer.url)],
-                               ['missing pictures', () => missingPictures(browser, testServer.url)],
-                               ['figures', () => figures(browser, published.url, testServer.url + 'plain.html')]]) {
-      console.log(`--- ${name}`);
+    for (engine of engineNames) {
+      const started = Date.now();
+      let browser;
       try {
-        await run();
+        browser = await engines.launch(engine);
       } catch (error) {
-        check(`${name} ran to its end`, false, error.stack);
+        check('the browser starts', false, error.stack);
+        continue;
       }
+      try {
+        const groups = [['the published page', () => publishedInEngine(browser, files.url)],
+                        ['two tiles', () => twoTiles(browser, testServer.url, engine === 'chromium')]];
+        groups.push([browser.touch ? 'taps' : 'clicks', () => tapsInEngine(browser, testServer.url)]);
+        if (engine === 'chromium') {
+          groups.push(['the page served by web.sh', () => publishedPage(browser, published.url)],
+                      ['lost game', () => lostGame(browser, testServer.url)],
+                      ['won game', () => wonGame(browser, testServer.url)],
+                      ['missing pictures', () => missingPictures(browser, testServer.url)],
+                      ['figures', () => figures(browser, published.url, testServer.url + 'plain.html')]);
+        }
+        await run(groups);
+      } finally {
+        await browser.close();
+      }
+      times.push(`${engine} ${((Date.now() - started) / 1000).toFixed(1)} s`);
     }
   } finally {
-    await browser.close();
     testServer.server.close();
+    files.server.close();
     published.child.kill();
   }
+  console.log(`time per engine: ${times.join(', ')}`);
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed === 0 ? 0 : 1);
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The web tests: builds the page (scripts/web.sh), makes the desktop game's
 # frames of the same boards (native_frames.sh, under Xvfb), and plays the page
-# in headless Chromium against them (play_test.js), then on an emulated phone
-# (phone_test.js). Fails if any check fails.
+# against them in each browser engine (play_test.js, through engines.js):
+# headless Chromium and Firefox, and WebKitGTK's MiniBrowser on an Xvfb of its
+# own; then on an emulated phone in Chromium (phone_test.js). Fails if any
+# check fails.
 #
 # Uses the desktop build in build/ (the game, xclose, fixed_rand, plan_win), as
 # ./scripts/test.sh leaves it, and builds what is missing of it.
@@ -10,7 +12,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/setup.sh"
 
-need_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev xvfb xdotool imagemagick
+# The desktop build's benchmarks need XTEST; firefox-esr and webkit2gtk-driver
+# (WebKitWebDriver and the MiniBrowser) are the other engines (scripts/web.sh
+# installs Chromium).
+need_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libxtst-dev \
+    firefox-esr webkit2gtk-driver
 "$root/scripts/web.sh"
 
 build=$root/build
