@@ -3,7 +3,10 @@
 //   - a page that only paints a canvas of the game's size;
 //   - a minimal Emscripten SDL 1.2 page (minimal_sdl_page.c), built with the
 //     game's page rules: it loads the same files (the packed pictures and the
-//     font) and draws the background.
+//     font) and draws the background;
+//   - the same program built as Emscripten builds any SDL page (its minimal
+//     shell, the pictures and the font in a packed index.data), the floor as
+//     an SDL page without the game's page comes.
 // Each load is a new page (a new tab; in WebKit, the one window navigated
 // anew), and every file is served with "Cache-Control: no-store", so each load
 // fetches everything over 127.0.0.1 as a first visit does. The three pages
@@ -40,7 +43,7 @@ function build() {
   run('bash', ['-c', `. "${root}/scripts/setup.sh" && need_packages firefox-esr webkit2gtk-driver xvfb`]);
   run(path.join(root, 'scripts/web.sh'), []);
   // As web.sh builds: Debian's Emscripten with its frozen cache.
-  run('cmake', ['--build', path.join(root, 'build-emscripten'), '--target', 'minimal_sdl_page'],
+  run('cmake', ['--build', path.join(root, 'build-emscripten'), '--target', 'minimal_sdl_page', 'minimal_sdl_page_plain'],
       {EM_CACHE: '/usr/share/emscripten/cache', EM_FROZEN_CACHE: '1', EMSDK_PYTHON: '/usr/bin/python3',
        NODE_PATH: '/usr/share/nodejs'});
 }
@@ -54,9 +57,12 @@ const plainPage = `<!doctype html><html><head><meta charset="utf-8"><title>plain
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.ttf': 'font/ttf', '.data': 'application/octet-stream'};
 
-// /game/ is build-web/, /minimal/ the minimal SDL page, /plain.html the plain page.
+// /game/ is build-web/, /minimal/ the minimal SDL page, /emscripten/ the same
+// built as Emscripten builds it, /plain.html the plain page.
 async function serve() {
-  const folders = {game: path.join(root, 'build-web'), minimal: path.join(root, 'build-emscripten/benchmarks/web/page')};
+  const built = path.join(root, 'build-emscripten/benchmarks/web');
+  const folders = {game: path.join(root, 'build-web'), minimal: path.join(built, 'page'),
+                   emscripten: path.join(built, 'page-plain')};
   const server = http.createServer((request, response) => {
     const address = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const headers = {'Cache-Control': 'no-store'};
@@ -65,7 +71,7 @@ async function serve() {
       response.end(plainPage);
       return;
     }
-    const match = /^\/(game|minimal)\/(.*)$/.exec(address);
+    const match = /^\/(game|minimal|emscripten)\/(.*)$/.exec(address);
     const file = match && path.join(folders[match[1]], path.normalize(match[2] || 'index.html'));
     fs.readFile(file || '', (error, data) => {
       if (error) {
@@ -88,7 +94,9 @@ const probe = {x: 116, y: 80};
 async function main() {
   build();
   const {server, url} = await serve();
-  const pages = [['the game', `${url}game/`], ['minimal SDL page', `${url}minimal/`], ['plain canvas page', `${url}plain.html`]];
+  const pages = [['the game', `${url}game/`], ['minimal SDL page', `${url}minimal/`],
+                 ['minimal SDL page, built as Emscripten builds it', `${url}emscripten/`],
+                 ['plain canvas page', `${url}plain.html`]];
   console.log(`From navigation to the first frame on the canvas, ms: median (range) of ${loads} loads each`);
   try {
     for (const engine of engineNames) {
@@ -106,9 +114,11 @@ async function main() {
         await browser.close();
       }
       const figure = (values) => `${median(values).toFixed(0)} (${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)})`;
-      const [game, minimal, plain] = times;
+      const [game, minimal, emscripten, plain] = times;
+      const ratio = (floor) => (median(game) / median(floor)).toFixed(2);
       console.log(`${engine.padEnd(9)} the game ${figure(game)}, minimal SDL page ${figure(minimal)}, ` +
-                  `plain canvas page ${figure(plain)}; game / minimal ${(median(game) / median(minimal)).toFixed(2)}`);
+                  `as Emscripten builds it ${figure(emscripten)}, plain canvas page ${figure(plain)}; ` +
+                  `game / minimal ${ratio(minimal)}, game / as Emscripten builds it ${ratio(emscripten)}`);
     }
   } finally {
     server.close();
