@@ -18,12 +18,12 @@
 
 const fs = require('fs');
 const http = require('http');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 
 const root = path.resolve(__dirname, '../..');
 const puppeteer = require(path.join(root, 'tests/web/node_modules/puppeteer-core'));
+const engines = require(path.join(root, 'tests/web/engines'));
 const loads = Number(process.argv[2] || 5);
 const published = path.resolve(process.argv[3] || path.join(root, 'build-web'));
 
@@ -123,13 +123,9 @@ const median = (values) => {
 async function main() {
   const server = await serve();
   const base = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'slidix-phone-load-')),
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  // Chromium as the web tests launch it; puppeteer's own browser for the emulation.
+  const chromium = await engines.launch('chromium');
+  const browser = chromium.browser;
   const conditions = puppeteer.PredefinedNetworkConditions['Slow 4G'];
   console.log(`Chromium ${await browser.version()}, "Slow 4G": ${conditions.latency} ms latency, ` +
               `${(conditions.download / 1000).toFixed(1)} kB/s down; processor 4 times slower; ${loads} cold loads of each`);
@@ -146,7 +142,7 @@ async function main() {
                   `the plain page ${p.ms.toFixed(0)} ms`);
     }
   } finally {
-    await browser.close();
+    await chromium.close();
     server.close();
   }
   const pageBytes = zlib.gzipSync(fs.readFileSync(path.join(published, 'index.html')), {level: 9}).length;

@@ -15,7 +15,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const {execFileSync} = require('child_process');
-const puppeteer = require('puppeteer-core');
+const engines = require('./engines');
 
 const root = path.resolve(__dirname, '../..');
 const published = path.join(root, 'build-web');
@@ -509,13 +509,10 @@ async function pageLife(browser, site) {
 async function main() {
   const site = await serve(published);
   const testSite = await serve(path.join(root, 'build-web-test'));
-  const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'slidix-chromium-')),
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  // Chromium as the web tests launch it (its profile removed on close); the
+  // checks use puppeteer's own browser, for the phone's emulation and CDP.
+  const chromium = await engines.launch('chromium');
+  const browser = chromium.browser;
   const started = Date.now();
   try {
     for (const [name, run] of [['fit', () => fit(browser, site)],
@@ -532,7 +529,7 @@ async function main() {
       }
     }
   } finally {
-    await browser.close();
+    await chromium.close();
     site.server.close();
     testSite.server.close();
   }
