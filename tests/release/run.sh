@@ -44,18 +44,7 @@ for clone in "${clones[@]}"; do
     echo "   made in $(($(date +%s) - started)) s: $(cd "$clone/dist" && ls | tr '\n' ' ')"
 done
 
-passed=0 failed=0
-check() {
-    local description=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-        echo "ok: $description"
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $description"
-    fi
-}
+. "$root/tests/release/lib.sh"
 
 one=${clones[0]}/dist two=${clones[1]}/dist
 artifacts=("slidix_${version}_amd64.deb" "slidix-$version-windows-x86_64.zip" "slidix-$version-web.zip"

@@ -58,19 +58,8 @@ done
 server=http://127.0.0.1:$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$tmp/server.log")
 read -r silent closed <"$tmp/ports"
 
-passed=0 failed=0
-check() {
-    local description=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-        echo "ok: $description"
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $description"
-        sed 's/^/    stderr: /' "$tmp/err"
-    fi
-}
+. "$root/tests/release/lib.sh"
+on_failure() { sed 's/^/    stderr: /' "$tmp/err"; }
 one_line() { [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -qF -- "$1" "$tmp/err"; }
 holds_good() {
     local archive
