@@ -24,8 +24,18 @@
 #                                           no PROGRAM, the game in its data
 #                                           directory. The environment passes
 #                                           through (LD_PRELOAD must name ARCH
-#                                           libraries).
-#   build-ARCH/game/                        the CMake build folder
+#                                           libraries); a program, not a script
+#                                           (packaging/arm/run.c).
+#   build-ARCH/slidix [ARG...]              the game under qemu as run-slidix
+#                                           runs it, in the current directory,
+#                                           as a native build's slidix runs
+#   build-ARCH/game/                        the CMake build folder; but for
+#                                           --package, also the ARCH libraries
+#                                           that the window tests and benchmarks
+#                                           preload, where a native build has
+#                                           them: tests/libfixed_rand.so,
+#                                           benchmarks/libcount_frames.so, ...
+#                                           (packaging/arm/test-programs.cmake)
 #
 # It installs what is missing: the cross compiler, qemu-user-static and
 # mmdebstrap, and the ARCH run-time packages of the libraries the game links,
@@ -113,8 +123,10 @@ started=$(date +%s)
 toolchain="$root/packaging/arm/toolchain.cmake"
 game_key="$(cat "$sysroot/.key") $sysroot $(sha256sum <"$toolchain" | cut -c1-16)"
 [ "$(cat "$out/game/keys" 2>/dev/null)" = "$game_key" ] || rm -rf "$out/game"
+test_programs=$($package_only && echo OFF || echo ON)
 cmake -S "$root" -B "$out/game" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DSLIDIX_ARM_ARCH="$arch" -DSLIDIX_ARM_SYSROOT="$sysroot" >/dev/null
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DSLIDIX_ARM_ARCH="$arch" -DSLIDIX_ARM_SYSROOT="$sysroot" \
+    -DSLIDIX_ARM_TEST_PROGRAMS="$test_programs" >/dev/null
 echo "$game_key" >"$out/game/keys"
 cmake --build "$out/game" -j "$(nproc)"
 
@@ -144,17 +156,8 @@ fi
 dpkg-deb -x "$deb" "$run_root"
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' >"$run_root/.slidix-files"
 
-cat >"$out/run-slidix" <<EOF
-#!/bin/sh
-# Runs an $arch program under $qemu with $out/root as its / for
-# libraries: run-slidix PROGRAM [ARG...], PROGRAM by its path on this machine.
-# With no PROGRAM, the packaged game in its data directory. Made by scripts/arm.sh.
-here=\$(cd "\$(dirname "\$0")" && pwd) || exit 1
-if [ \$# -eq 0 ]; then
-    cd "\$here/root/usr/share/slidix" || exit 1
-    set -- "\$here/root/usr/libexec/slidix/slidix"
-fi
-exec $qemu -L "\$here/root" "\$@"
-EOF
-chmod +x "$out/run-slidix"
+# The launchers (packaging/arm/run.c), made for this machine.
+need_packages gcc libc6-dev
+gcc -static -O2 -Wall -DQEMU="\"$qemu\"" -o "$out/run-slidix" "$root/packaging/arm/run.c"
+ln -f "$out/run-slidix" "$out/slidix"
 echo "Root to play it in: $run_root ($(du -sh "$run_root" | cut -f1)); launcher: $out/run-slidix"

@@ -33,7 +33,8 @@ need_packages() {
 need_architecture() {
     local sudo=""
     [ "$1" = "$(dpkg --print-architecture)" ] && return 0
-    dpkg --print-foreign-architectures | grep -qx "$1" && return 0
+    # Read whole first: grep -q would close the pipe early, and pipefail take it for a no.
+    case " $(dpkg --print-foreign-architectures | tr '\n' ' ') " in *" $1 "*) return 0 ;; esac
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     echo "Adding the $1 architecture to dpkg"
     $sudo dpkg --add-architecture "$1"
