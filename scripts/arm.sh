@@ -156,8 +156,26 @@ fi
 dpkg-deb -x "$deb" "$run_root"
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' >"$run_root/.slidix-files"
 
+# Every library that the game links, and those they link, lies in the root:
+# for one it lacks, qemu would take this machine's copy without a word.
+missing="" seen=" " queue=("$run_root/usr/libexec/slidix/slidix")
+while [ ${#queue[@]} -gt 0 ]; do
+    for library in $(readelf -d "${queue[0]}" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+        case $seen in *" $library "*) continue ;; esac
+        seen+="$library "
+        found=$(find "$run_root/usr/lib" -name "$library" -print -quit)
+        if [ -n "$found" ]; then queue+=("$found"); else missing+=" $library"; fi
+    done
+    queue=("${queue[@]:1}")
+done
+if [ -n "$missing" ]; then
+    echo "arm.sh: the root of the package's Depends lacks$missing: the Depends are not enough" >&2
+    exit 1
+fi
+
 # The launchers (packaging/arm/run.c), made for this machine.
 need_packages gcc libc6-dev
 gcc -static -O2 -Wall -DQEMU="\"$qemu\"" -o "$out/run-slidix" "$root/packaging/arm/run.c"
 ln -f "$out/run-slidix" "$out/slidix"
-echo "Root to play it in: $run_root ($(du -sh "$run_root" | cut -f1)); launcher: $out/run-slidix"
+echo "Root to play it in: $run_root ($(du -sh "$run_root" | cut -f1), the $(echo $seen | wc -w) libraries the game links all in it);" \
+    "launchers: $out/run-slidix, $out/slidix"
