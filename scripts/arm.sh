@@ -29,11 +29,11 @@
 #   build-ARCH/slidix [ARG...]              the game under qemu as run-slidix
 #                                           runs it, in the current directory,
 #                                           as a native build's slidix runs
-#   build-ARCH/game/                        the CMake build folder; but for
-#                                           --package, also the ARCH libraries
-#                                           that the window tests and benchmarks
-#                                           preload, where a native build has
-#                                           them: tests/libfixed_rand.so,
+#   build-ARCH/game/                        the CMake build folder; without
+#                                           --package it also holds the ARCH
+#                                           libraries that the window tests and
+#                                           benchmarks preload, where a native
+#                                           build has them: tests/libfixed_rand.so,
 #                                           benchmarks/libcount_frames.so, ...
 #                                           (packaging/arm/test-programs.cmake)
 #
@@ -44,9 +44,11 @@
 # from a sysroot of Debian's ARCH packages, unpacked without emulation
 # (mmdebstrap), in build-ARCH/sysroot-ARCH, or in the folder that
 # SLIDIX_ARM_SYSROOTS names. The sysroot and the root are kept between runs
-# and made again when their package lists change. qemu falls back to this
-# machine's files for a file the root lacks: the roots are made with /lib
-# merged into /usr/lib, as the game's loader looks for them.
+# and made again when their package lists change (and the sysroot when the
+# versions of its packages do). qemu falls back to this machine's files for a
+# file the root lacks: the roots are made with /lib merged into /usr/lib, as
+# the game's loader looks for them, and the script stops if a library that
+# the game links is not in the root.
 #
 # Another architecture: see docs/arm.md.
 set -euo pipefail
@@ -110,11 +112,13 @@ extract_root() {
     echo "$(basename "$dir"): made in $(($(date +%s) - started)) s ($(du -sh "$dir" | cut -f1))"
 }
 
-# The sysroot, keyed on its recipe.
+# The sysroot, keyed on its recipe and on the versions of its packages that
+# the package lists give: a new version of one makes it again.
 sysroots=${SLIDIX_ARM_SYSROOTS:-$out}
 mkdir -p "$sysroots"
 sysroot="$(cd "$sysroots" && pwd)/sysroot-$arch"
-extract_root "$sysroot" "$arch $suite merged-usr ${sysroot_packages[*]}" "${sysroot_packages[@]}"
+versions=$(apt-cache show --no-all-versions "${sysroot_packages[@]/%/:$arch}" | sed -n 's/^Version: //p' | tr '\n' ' ')
+extract_root "$sysroot" "$arch $suite merged-usr ${sysroot_packages[*]} $versions" "${sysroot_packages[@]}"
 
 # The game, with the toolchain file. CMake keeps the toolchain and the
 # libraries' paths it found: another sysroot or a changed toolchain file needs
@@ -177,5 +181,5 @@ fi
 need_packages gcc libc6-dev
 gcc -static -O2 -Wall -DQEMU="\"$qemu\"" -o "$out/run-slidix" "$root/packaging/arm/run.c"
 ln -f "$out/run-slidix" "$out/slidix"
-echo "Root to play it in: $run_root ($(du -sh "$run_root" | cut -f1), the $(echo $seen | wc -w) libraries the game links all in it);" \
+echo "Root to play it in: $run_root ($(du -sh "$run_root" | cut -f1); all $(echo $seen | wc -w) libraries that the game links lie in it);" \
     "launchers: $out/run-slidix, $out/slidix"
