@@ -55,7 +55,6 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "${SLIDIX_ARM_SYSROOT}")
 unset(ENV{PKG_CONFIG_PATH})
 
 # The sysroot's path would reach the debugging information and, through it,
-# the build ID that the stripped binary keeps: the same commit then gives other
-# bytes for a sysroot elsewhere. Its files are named as on the target instead.
-set(CMAKE_C_FLAGS_INIT "-ffile-prefix-map=${SLIDIX_ARM_SYSROOT}=")
-set(CMAKE_CXX_FLAGS_INIT "-ffile-prefix-map=${SLIDIX_ARM_SYSROOT}=")
+# the build ID that the stripped binary keeps: the same commit would give other
+# bytes for a sysroot elsewhere. CMakeLists.txt maps CMAKE_SYSROOT away
+# (-ffile-prefix-map=SYSROOT=), after its map of the source tree.

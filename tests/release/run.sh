@@ -36,20 +36,24 @@ for clone in "${clones[@]}"; do
     git -C "$clone" checkout -q "$commit"
     mkdir -p "$clone/build-windows"
     cp -r "$root/build-windows/sources" "$clone/build-windows/"
-    # The ARM sysroots, as hard links at a path of each clone's own (the build
-    # must not keep it): this tree's, else the first clone's once it has made them.
+    # The ARM sysroots, as hard links: this tree's, else the first clone's once
+    # it has made them. The first clone keeps them in its tree (build-ARCH/),
+    # the second in a folder outside (SLIDIX_ARM_SYSROOTS): the packages must
+    # not keep where they lay.
+    arm_sysroots=$([ "$clone" = "${clones[0]}" ] || echo "$tmp/arm-sysroots")
     for arch in arm64 armhf; do
+        dest=${arm_sysroots:-$clone/build-$arch}
         for lender in "${SLIDIX_ARM_SYSROOTS:-$root/build-$arch}" "${clones[0]}/build-$arch"; do
-            if [ "$lender" != "$clone/build-$arch" ] && [ -f "$lender/sysroot-$arch/.key" ]; then
-                mkdir -p "$clone/build-$arch"
-                cp -al "$lender/sysroot-$arch" "$clone/build-$arch/"
+            if [ "$lender" != "$dest" ] && [ -f "$lender/sysroot-$arch/.key" ]; then
+                mkdir -p "$dest"
+                cp -al "$lender/sysroot-$arch" "$dest/"
                 break
             fi
         done
     done
     echo "== release.sh in $clone ($(date +%T))"
     started=$(date +%s)
-    (cd "$clone" && SLIDIX_WINDOWS_STACKS="$root/build-windows" SLIDIX_ARM_SYSROOTS="" ./scripts/release.sh >"$clone.log" 2>&1) || {
+    (cd "$clone" && SLIDIX_WINDOWS_STACKS="$root/build-windows" SLIDIX_ARM_SYSROOTS="$arm_sysroots" ./scripts/release.sh >"$clone.log" 2>&1) || {
         tail -n 40 "$clone.log"
         echo "FAIL: release.sh in $clone"
         exit 1
