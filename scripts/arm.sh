@@ -153,7 +153,7 @@ depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/[|(].*//; s/[[:space
 [ -n "$depends" ] || { echo "arm.sh: $deb has no Depends" >&2; exit 1; }
 run_root="$out/root"
 # shellcheck disable=SC2086 # one package name a word
-extract_root "$run_root" "$arch $suite merged-usr $(echo $depends)" $depends
+extract_root "$run_root" "$arch $suite merged-usr ${depends//$'\n'/ }" $depends
 if [ -f "$run_root/.slidix-files" ]; then
     while IFS= read -r file; do rm -f "$run_root/$file"; done <"$run_root/.slidix-files"
 fi
@@ -162,11 +162,12 @@ dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' >"$run_root/.slidix-files
 
 # Every library that the game links, and those they link, lies in the root:
 # for one it lacks, qemu would take this machine's copy without a word.
-missing="" seen=" " queue=("$run_root/usr/libexec/slidix/slidix")
+missing="" seen=" " linked=0 queue=("$run_root/usr/libexec/slidix/slidix")
 while [ ${#queue[@]} -gt 0 ]; do
     for library in $(readelf -d "${queue[0]}" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
         case $seen in *" $library "*) continue ;; esac
         seen+="$library "
+        linked=$((linked + 1))
         found=$(find "$run_root/usr/lib" -name "$library" -print -quit)
         if [ -n "$found" ]; then queue+=("$found"); else missing+=" $library"; fi
     done
@@ -181,5 +182,5 @@ fi
 need_packages gcc libc6-dev
 gcc -static -O2 -Wall -DQEMU="\"$qemu\"" -o "$out/run-slidix" "$root/packaging/arm/run.c"
 ln -f "$out/run-slidix" "$out/slidix"
-echo "Root to play it in: $run_root ($(du -sh "$run_root" | cut -f1); all $(echo $seen | wc -w) libraries that the game links lie in it);" \
+echo "Root to play it in: $run_root ($(du -sh "$run_root" | cut -f1); all $linked libraries that the game links lie in it);" \
     "launchers: $out/run-slidix, $out/slidix"
