@@ -8,7 +8,8 @@ renders them (GitHub-flavoured Markdown, through cmark-gfm):
   off from its table, or a table that does not parse;
 - no bold text stands in for a heading, which nothing can link to: a paragraph
   that is all bold, or one that opens with a bold phrase ending in '.' or ':'
-  ("**Hosting.** Any static web server..."); a '###' heading is the way.
+  ("**Hosting.** Any static web server..."); a '###' heading is the way. (A
+  list item may open with a bold phrase: it names the item.)
 
 Each fault is printed as FILE:LINE: what is wrong; the status is 1 if there is
 any, 77 (skipped) without cmark-gfm, 0 otherwise.
@@ -114,6 +115,7 @@ def check(paths, root):
                 elif unquote(anchor) not in document(file).anchors:
                     faults.append(f"{where}: broken link: {destination}: no heading #{anchor} in {os.path.relpath(file, root)}")
 
+        in_item = {child for item in doc.root.iter(NS + "item") for child in item}
         for paragraph in doc.root.iter(NS + "paragraph"):
             start, end = (int(p.split(":")[0]) for p in paragraph.get("sourcepos").split("-"))
             # Table rows that came out as text.
@@ -121,7 +123,10 @@ def check(paths, root):
                 if doc.lines[number - 1].lstrip(" >").startswith("|"):
                     faults.append(f"{name}:{number}: a table row that renders as text"
                                   " (cut off from its table, or the table does not parse)")
-            # Bold text standing in for a heading.
+            # Bold text standing in for a heading. A list item may open with
+            # a bold phrase: it names the item, within the list.
+            if paragraph in in_item:
+                continue
             children = [c for c in paragraph
                         if not (tag(c) == "text" and not (c.text or "").strip())]
             if not children or tag(children[0]) != "strong":
