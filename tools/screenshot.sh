@@ -3,12 +3,15 @@
 # game built in build/ (./scripts/play.sh or cmake --build build), run under a
 # private Xvfb on fixed draws (tests/tools/fixed_rand.c, preloaded), one turn
 # to the left, the window cut from the screen. The same build gives the same
-# bytes. Needs xvfb, xdotool and imagemagick (see docs/development.md).
+# bytes. Installs what it needs that is missing (Xvfb, xdotool, ImageMagick),
+# as the two commands do.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/setup.sh"
+need_packages gcc xvfb xdotool imagemagick
 game=${SLIDIX:-$root/build/slidix}
 out=${1:-$root/docs/images/window.png}
-[ -x "$game" ] || { echo "screenshot.sh: no game at $game: build it first" >&2; exit 1; }
+[ -x "$game" ] || { echo "screenshot.sh: no game at $game: build it first (./scripts/play.sh, or cmake -S . -B build && cmake --build build)" >&2; exit 1; }
 
 tmp=$(mktemp -d /tmp/slidix-screenshot-XXXXXX)
 xvfb_pid="" game_pid=""
