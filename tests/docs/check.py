@@ -111,6 +111,9 @@ def check(paths, root):
                 file = path
             if anchor:
                 if not file.endswith(".md") or os.path.isdir(file):
+                    # GitHub's line anchors in a source file: #L12, #L12-L20.
+                    if not os.path.isdir(file) and re.fullmatch(r"L\d+(-L\d+)?", anchor):
+                        continue
                     faults.append(f"{where}: broken link: {destination}: an anchor in a file that is not Markdown")
                 elif unquote(anchor) not in document(file).anchors:
                     faults.append(f"{where}: broken link: {destination}: no heading #{anchor} in {os.path.relpath(file, root)}")
