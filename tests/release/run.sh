@@ -36,17 +36,18 @@ for clone in "${clones[@]}"; do
     git -C "$clone" checkout -q "$commit"
     mkdir -p "$clone/build-windows"
     cp -r "$root/build-windows/sources" "$clone/build-windows/"
-    # The ARM sysroots, as hard links: this tree's, else the first clone's once
-    # it has made them. The first clone keeps them in its tree (build-ARCH/),
-    # the second in a folder outside (SLIDIX_ARM_SYSROOTS): the packages must
-    # not keep where they lay.
+    # The ARM sysroots, as hard links (copies across file systems): this
+    # tree's, else the first clone's once it has made them. The first clone
+    # keeps them in its tree (build-ARCH/), the second in a folder outside
+    # (SLIDIX_ARM_SYSROOTS): the packages must not keep where they lay.
     arm_sysroots=$([ "$clone" = "${clones[0]}" ] || echo "$tmp/arm-sysroots")
     for arch in arm64 armhf; do
         dest=${arm_sysroots:-$clone/build-$arch}
         for lender in "${SLIDIX_ARM_SYSROOTS:-$root/build-$arch}" "${clones[0]}/build-$arch"; do
             if [ "$lender" != "$dest" ] && [ -f "$lender/sysroot-$arch/.key" ]; then
                 mkdir -p "$dest"
-                cp -al "$lender/sysroot-$arch" "$dest/"
+                cp -al "$lender/sysroot-$arch" "$dest/" 2>/dev/null ||
+                    { rm -rf "$dest/sysroot-$arch" && cp -a "$lender/sysroot-$arch" "$dest/"; }
                 break
             fi
         done
