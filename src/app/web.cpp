@@ -9,11 +9,25 @@
 // returns to the browser, and resumes the program once the page has delivered an
 // input event to SDL. It never polls: an idle page costs no more than a page
 // with a plain canvas.
+//
+// It is also the page's seam to the game's state: after each frame, when the
+// program waits again, the page hears the board, the score and the stage from
+// the game itself (showGameToPage), and makes of them its text for screen
+// readers (src/app/web_access.js).
+#include "app/web.h"
+
+#include "play/frame.h"
+
 #include <SDL.h>
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <iterator>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -79,17 +93,126 @@ void announceOpenWindow()
     SDL_PushEvent(&shown);
 }
 
+// What the page is told of the game: the game itself, and what the seam saw
+// of the events that the game took.
+struct Watch {
+    const Game* game = nullptr;
+    bool eventTaken = false;    // the first frame comes after the first event
+    long turns = 0;             // arrow keys taken while the game was on
+    Direction direction = Left; // the latest turn's key, and its board before it
+    std::int32_t before[boardSize][boardSize] = {};
+    int endClicks = 0;          // button presses taken once the game was over
+};
+Watch watch;
+
+// Hands the page one frame's state, as JSON: src/app/web_access.js reads it.
+EM_JS(void, tellPage, (const char* json), {
+    if (typeof slidixAccess !== 'undefined')
+        slidixAccess.shown(JSON.parse(UTF8ToString(json)), SDL.events.length);
+});
+
+const char* const directionNames[] = {"Up", "Down", "Right", "Left"};  // indexed by Direction
+
+void appendNumbers(std::string& json, const char* name, const std::vector<int>& numbers)
+{
+    json += ",\"";
+    json += name;
+    json += "\":[";
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        json += (i > 0 ? "," : "") + std::to_string(numbers[i]);
+    json += "]";
+}
+
+// What the screen shows now: the board, the score, whether the game is over
+// and the end's picture or the last wait is up, and the latest turn. The
+// turn's slide is replayed with the game's own rule on the board from before
+// it: the cells where the board now differs are the turn's new tiles, and the
+// numbers that the slide made and the board before it lacked are its merges.
+void tellPageTheFrame()
+{
+    const Game& game = *watch.game;
+    std::vector<int> board, fresh, made;
+    for (const auto& row : game.grid)
+        board.insert(board.end(), row, row + boardSize);
+    int moved = 0;
+    if (watch.turns > 0) {
+        Game slid = game;
+        std::memcpy(slid.grid, watch.before, sizeof slid.grid);
+        moved = slid.slide(watch.direction);
+        std::vector<int> was, now;
+        for (int cell = 0; cell < boardSize * boardSize; ++cell) {
+            const std::int32_t value = slid.grid[cell / boardSize][cell % boardSize];
+            if (value != board[cell])
+                fresh.push_back(cell);
+            if (value != 0)
+                now.push_back(value);
+            if (watch.before[cell / boardSize][cell % boardSize] != 0)
+                was.push_back(watch.before[cell / boardSize][cell % boardSize]);
+        }
+        std::sort(was.begin(), was.end());
+        std::sort(now.begin(), now.end());
+        std::set_difference(now.begin(), now.end(), was.begin(), was.end(), std::back_inserter(made));
+        std::reverse(made.begin(), made.end());
+    }
+    const TurnStatus status = game.boardStatus();
+    std::string json = "{\"board\":[";
+    for (int cell = 0; cell < boardSize * boardSize; ++cell)
+        json += (cell > 0 ? "," : "") + std::to_string(board[cell]);
+    json += "],\"score\":" + std::to_string(game.score());
+    json += ",\"status\":\"";
+    json += status == Won ? "won" : status == Lost ? "lost" : "playing";
+    json += "\",\"lastWait\":";
+    json += status != Playing && watch.endClicks > 0 ? "true" : "false";
+    json += ",\"turn\":" + std::to_string(watch.turns);
+    json += ",\"key\":\"";
+    json += watch.turns > 0 ? directionNames[watch.direction] : "";
+    json += "\",\"moved\":" + std::to_string(moved);
+    appendNumbers(json, "fresh", fresh);
+    appendNumbers(json, "made", made);
+    json += "}";
+    tellPage(json.c_str());
+}
+
+// Notes what the game is about to make of `event`: a turn if it is an arrow
+// key while the game is on (the turn loop's own test), a step towards the end
+// if it is a button press once the game is over (the end's picture, then the
+// last wait, each end at one).
+void noteTaken(const SDL_Event& event)
+{
+    watch.eventTaken = true;
+    const bool over = watch.game->boardStatus() != Playing;
+    Direction direction;
+    if (!over && event.type == SDL_KEYDOWN && directionOfKey(event.key.keysym.sym, direction)) {
+        ++watch.turns;
+        watch.direction = direction;
+        std::memcpy(watch.before, watch.game->grid, sizeof watch.before);
+    } else if (over && event.type == SDL_MOUSEBUTTONDOWN) {
+        ++watch.endClicks;
+    }
+}
+
 }  // namespace
 
+void showGameToPage(const Game& game)
+{
+    watch.game = &game;
+}
+
 // Blocks until the next event and takes it, as SDL_WaitEvent does on the desktop.
-// Never fails: the page's queue cannot be lost.
+// Never fails: the page's queue cannot be lost. Every frame is flipped just
+// before the next wait: the page hears of it here.
 int SDL_WaitEvent(SDL_Event* event)
 {
     announceOpenWindow();
+    if (watch.game != nullptr && watch.eventTaken)
+        tellPageTheFrame();
     for (;;) {
         flushOutput();
         sleepUntilPageInput();
-        if (SDL_PollEvent(event) != 0)
+        if (SDL_PollEvent(event) != 0) {
+            if (watch.game != nullptr)
+                noteTaken(*event);
             return 1;
+        }
     }
 }
