@@ -101,6 +101,8 @@ struct Watch {
     long turns = 0;             // arrow keys taken while the game was on
     Direction direction = Left; // the latest turn's key, and its board before it
     std::int32_t before[boardSize][boardSize] = {};
+    bool turnTaken = false;     // the latest event taken was a turn
+    bool over = false;          // the turn loop has ended: won or lost
     int endClicks = 0;          // button presses taken once the game was over
 };
 Watch watch;
@@ -154,15 +156,19 @@ void tellPageTheFrame()
         std::set_difference(now.begin(), now.end(), was.begin(), was.end(), std::back_inserter(made));
         std::reverse(made.begin(), made.end());
     }
+    // The turn loop's own end test: the game is over once a turn leaves a
+    // board that is won or lost (a full first board is played on).
     const TurnStatus status = game.boardStatus();
+    if (watch.turnTaken && status != Playing)
+        watch.over = true;
     std::string json = "{\"board\":[";
     for (int cell = 0; cell < boardSize * boardSize; ++cell)
         json += (cell > 0 ? "," : "") + std::to_string(board[cell]);
     json += "],\"score\":" + std::to_string(game.score());
     json += ",\"status\":\"";
-    json += status == Won ? "won" : status == Lost ? "lost" : "playing";
+    json += !watch.over ? "playing" : status == Won ? "won" : "lost";
     json += "\",\"lastWait\":";
-    json += status != Playing && watch.endClicks > 0 ? "true" : "false";
+    json += watch.over && watch.endClicks > 0 ? "true" : "false";
     json += ",\"turn\":" + std::to_string(watch.turns);
     json += ",\"key\":\"";
     json += watch.turns > 0 ? directionNames[watch.direction] : "";
@@ -180,9 +186,10 @@ void tellPageTheFrame()
 void noteTaken(const SDL_Event& event)
 {
     watch.eventTaken = true;
-    const bool over = watch.game->boardStatus() != Playing;
+    const bool over = watch.over;
     Direction direction;
-    if (!over && event.type == SDL_KEYDOWN && directionOfKey(event.key.keysym.sym, direction)) {
+    watch.turnTaken = !over && event.type == SDL_KEYDOWN && directionOfKey(event.key.keysym.sym, direction);
+    if (watch.turnTaken) {
         ++watch.turns;
         watch.direction = direction;
         std::memcpy(watch.before, watch.game->grid, sizeof watch.before);
