@@ -428,7 +428,16 @@ class Page:
 
     def click_canvas(self):
         box = self.canvas.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
-        xdotool('mousemove', '--sync', str(box.x + box.width // 2), str(box.y + box.height // 2), 'click', '1')
+        if box.x >= 0 and box.y >= 0 and box.width > 0:
+            xdotool('mousemove', '--sync', str(box.x + box.width // 2), str(box.y + box.height // 2), 'click', '1')
+        else:
+            # Firefox places a canvas nowhere on the screen: the canvas is
+            # centred in the window's page, which is larger.
+            geometry = subprocess.run(['xdotool', 'getwindowgeometry', '--shell', self.window], capture_output=True,
+                                      text=True).stdout
+            size = dict(line.split('=') for line in geometry.split())
+            xdotool('mousemove', '--window', self.window, '--sync', str(int(size['WIDTH']) // 2),
+                    str(int(size['HEIGHT']) * 9 // 16), 'click', '1')
 
 
 # --- Orca -----------------------------------------------------------------------------------
@@ -453,7 +462,7 @@ class Orca:
         self.file = os.path.join(temporary, f'orca-{time.time()}.out')
         self.process = start(['orca', '--replace', f'--debug-file={self.file}'], stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL)
-        self.ready = wait_for(lambda: 'Screen reader on.' in self.speech(), 60, 0.2) is not None
+        self.ready = wait_for(lambda: any("'Screen reader on.'" in line for line in self.speech()), 60, 0.2) is not None
 
     def read(self):
         try:
@@ -463,7 +472,8 @@ class Orca:
             return ''
 
     def speech(self):
-        return re.findall(r"SPEECH OUTPUT: '(.*)'", self.read())
+        """Its debug lines of speech, as written."""
+        return [line for line in self.read().splitlines() if 'SPEECH OUTPUT: ' in line]
 
     def close(self):
         close(self.process)
@@ -536,7 +546,7 @@ def turn(page, key, board, orca=None):
         faults.append(f'the table holds {shown}, the game\'s slide and the new tiles heard give {expected}')
     spoken = None
     if orca is not None:
-        spoken = wait_for(lambda: next((line for line in orca.speech() if said in line), None), 10)
+        spoken = wait_for(lambda: next((line for line in orca.speech() if f"'{said}'" in line), None), 10)
         if spoken is None:
             faults.append(f'Orca did not speak it (its last words: {orca.speech()[-3:]})')
     ok = check(f'{key}: heard "{said}"', not faults, '; '.join(faults))
@@ -560,14 +570,14 @@ published_keys = ['Left', 'Up', 'Right', 'Right', 'Down', 'Left', 'Up', 'Down', 
 def published_game(url, with_orca):
     orca = Orca() if with_orca else None
     if orca is not None:
-        check('Orca starts', orca.ready, orca.read()[-2000:])
+        check('Orca starts', orca.ready, repr(orca.speech()[-3:]))
     page = Page(engine, url)
     try:
         if not check_canvas(page):
             return
         board = first_board(page)
         if orca is not None:
-            entered = wait_for(lambda: any('Focus mode' in line or 'focus mode' in line for line in orca.speech()), 20)
+            entered = wait_for(lambda: any("'Focus mode'" in line for line in orca.speech()), 20)
             check('Orca goes into focus mode on the canvas as the page opens', entered, repr(orca.speech()[-6:]))
         spoken = []
         nothing = 0
@@ -585,7 +595,7 @@ def published_game(url, with_orca):
             check(f'with Orca, every arrow key reached the game and its turn was spoken ({len(published_keys)} turns)', True)
             print('   Orca\'s speech for three turns:')
             for line in spoken:
-                print(f"      SPEECH OUTPUT: '{line}'")
+                print(f'      {line}')
     finally:
         page.close()
         if orca is not None:

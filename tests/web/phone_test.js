@@ -319,11 +319,11 @@ async function slideControls(browser, site) {
   const page = await phone(browser, site.url);
   await untilWaiting(page);
   await settled(page);
-  const boxes = () => page.evaluate(() => [...document.querySelectorAll('#slidix-controls button')].map((button) => {
+  const boxes = (page) => page.evaluate(() => [...document.querySelectorAll('#slidix-controls button')].map((button) => {
     const box = button.getBoundingClientRect();
     return {name: button.textContent, width: box.width, height: box.height, x: box.left + box.width / 2, y: box.top + box.height / 2};
   }));
-  const unfocused = await boxes();
+  const unfocused = await boxes(page);
   check('four slide controls, named "Slide left", "Slide up", "Slide right", "Slide down"',
         unfocused.map((b) => b.name).join() === 'Slide left,Slide up,Slide right,Slide down', JSON.stringify(unfocused));
   // What the page shows with its unseen text and controls, and without them.
@@ -342,7 +342,7 @@ async function slideControls(browser, site) {
     await untilWaiting(page);
     await settled(page);
     await page.evaluate((i) => document.querySelectorAll('#slidix-controls button')[i].focus(), index);
-    const box = (await boxes())[index];
+    const box = (await boxes(page))[index];
     check(`focused, "${box.name}" shows`, box.width > 40 && box.height > 20, JSON.stringify(box));
     await page.touchscreen.tap(box.x, box.y);
     const after = await settled(page);
