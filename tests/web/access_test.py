@@ -586,15 +586,16 @@ def published_game(url, with_orca):
                 return
             board, (said, speech) = turn(page, key, board, orca)
             nothing += said is not None and said.startswith(f'{key}: nothing moved.')
-            if speech is not None and len(spoken) < 3:
+            if speech is not None:
                 spoken.append(speech)
             if i == 5 and board is not None:
                 reading_keys(page, board)
         check('a slide that moves nothing is heard as such', nothing > 0)
-        if orca is not None and board is not None:
-            check(f'with Orca, every arrow key reached the game and its turn was spoken ({len(published_keys)} turns)', True)
+        if orca is not None:
+            check('with Orca, every arrow key reached the game and Orca spoke its turn',
+                  len(spoken) == len(published_keys), f'{len(spoken)} of {len(published_keys)}')
             print('   Orca\'s speech for three turns:')
-            for line in spoken:
+            for line in spoken[:3]:
                 print(f'      {line}')
     finally:
         page.close()
