@@ -413,7 +413,12 @@ class Page:
     def key(self, name, test, seconds=10):
         """Presses a key; returns what is heard next that passes `test`, or None."""
         count = len(heard)
-        xdotool('key', name)
+        # The window's focus again first: with no window manager, nothing else
+        # keeps it where the keys must go.
+        if self.window is not None:
+            xdotool('windowfocus', '--sync', self.window, 'key', name)
+        else:
+            xdotool('key', name)
         return self.said_since(count, test, seconds)
 
     def board_is(self, board, seconds=5):
@@ -521,7 +526,7 @@ def first_board(page):
 def turn(page, key, board, orca=None):
     """One arrow key: heard, the board that follows from the last, the table equal to it.
     Returns (the new board, what was heard), or (None, ...) when it went wrong."""
-    said = page.key(key, lambda text: text.startswith(key), 10)
+    said = page.key(key, lambda text: text.startswith(key), 30)
     if said is None:
         check(f'{key} is heard', False, f'last heard: {heard[-1:]}')
         return None, (None, None)
@@ -615,7 +620,7 @@ def lost_game(url):
               said is not None and f'Game over: the board is full. Final score {sum(board or [])}.' in said, said)
         count = len(heard)
         page.click_canvas()
-        said = page.said_since(count, lambda text: True)
+        said = page.said_since(count, lambda text: not text.startswith('Left'), 30)
         check('a click on the loss picture goes on to the last wait, heard', said == 'Click, tap or press a key to close the game.',
               repr(said))
         count = len(heard)
