@@ -528,7 +528,9 @@ def turn(page, key, board, orca=None):
     Returns (the new board, what was heard), or (None, ...) when it went wrong."""
     said = page.key(key, lambda text: text.startswith(key), 30)
     if said is None:
-        check(f'{key} is heard', False, f'last heard: {heard[-1:]}')
+        region = page.region.get_child_at_index(0) if page.region is not None else None
+        check(f'{key} is heard', False, f'last heard: {heard[-1:]}; the live region holds '
+              f'{text_of(region) if region is not None else None!r}, the table {read_table(page.table)}')
         return None, (None, None)
     moved, slid = slide(key, board)
     fresh = where(said.split(' New ', 1)[1]) if ' New ' in said else []
