@@ -26,7 +26,6 @@
 #include <iterator>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
@@ -107,23 +106,18 @@ struct Watch {
 };
 Watch watch;
 
-// Hands the page one frame's state, as JSON: src/app/web_access.js reads it.
-EM_JS(void, tellPage, (const char* json), {
-    if (typeof slidixAccess !== 'undefined')
-        slidixAccess.shown(JSON.parse(UTF8ToString(json)), SDL.events.length);
+// Hands the page one frame's state: src/app/web_access.js reads it.
+EM_JS(void, tellPage, (const char* key, const int* board, int score, const char* stage, long turn, int moved,
+                       const int* fresh, int freshCount, const int* made, int madeCount), {
+    if (typeof slidixAccess === 'undefined')
+        return;
+    var numbers = function(at, count) { return Array.from(HEAP32.subarray(at >> 2, (at >> 2) + count)); };
+    slidixAccess.shown({key: UTF8ToString(key), board: numbers(board, 16), score: score, stage: UTF8ToString(stage),
+                        turn: turn, moved: moved, fresh: numbers(fresh, freshCount), made: numbers(made, madeCount)},
+                       SDL.events.length);
 });
 
 const char* const directionNames[] = {"Up", "Down", "Right", "Left"};  // indexed by Direction
-
-void appendNumbers(std::string& json, const char* name, const std::vector<int>& numbers)
-{
-    json += ",\"";
-    json += name;
-    json += "\":[";
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        json += (i > 0 ? "," : "") + std::to_string(numbers[i]);
-    json += "]";
-}
 
 // What the screen shows now: the board, the score, whether the game is over
 // and the end's picture or the last wait is up, and the latest turn. The
@@ -161,22 +155,9 @@ void tellPageTheFrame()
     const TurnStatus status = game.boardStatus();
     if (watch.turnTaken && status != Playing)
         watch.over = true;
-    std::string json = "{\"board\":[";
-    for (int cell = 0; cell < boardSize * boardSize; ++cell)
-        json += (cell > 0 ? "," : "") + std::to_string(board[cell]);
-    json += "],\"score\":" + std::to_string(game.score());
-    json += ",\"status\":\"";
-    json += !watch.over ? "playing" : status == Won ? "won" : "lost";
-    json += "\",\"lastWait\":";
-    json += watch.over && watch.endClicks > 0 ? "true" : "false";
-    json += ",\"turn\":" + std::to_string(watch.turns);
-    json += ",\"key\":\"";
-    json += watch.turns > 0 ? directionNames[watch.direction] : "";
-    json += "\",\"moved\":" + std::to_string(moved);
-    appendNumbers(json, "fresh", fresh);
-    appendNumbers(json, "made", made);
-    json += "}";
-    tellPage(json.c_str());
+    const char* stage = !watch.over ? "playing" : watch.endClicks > 0 ? "last wait" : status == Won ? "won" : "lost";
+    tellPage(watch.turns > 0 ? directionNames[watch.direction] : "", board.data(), game.score(), stage, watch.turns,
+             moved, fresh.data(), static_cast<int>(fresh.size()), made.data(), static_cast<int>(made.size()));
 }
 
 // Notes what the game is about to make of `event`: a turn if it is an arrow

@@ -21,7 +21,12 @@
 var slidixAccess = (function() {
   var said = document.getElementById('slidix-said');
   var table = document.getElementById('slidix-board');
-  var latest = null;       // the latest frame's state, as web.cpp tells it
+  // The latest frame's state, as web.cpp tells it: the board (16 numbers, row
+  // by row, 0 for empty), the score, the stage ('playing', 'won' or 'lost'
+  // while the end's picture shows, 'last wait'), and the latest turn: its
+  // number (0 before the first), key, tiles moved, new tiles' cells and the
+  // numbers that its merges made.
+  var latest = null;
   var told = {turn: -1, stage: ''};
 
   function cellName(value) {
@@ -41,12 +46,6 @@ var slidixAccess = (function() {
     var line = document.createElement('p');
     line.textContent = text;
     said.replaceChildren(line);
-  }
-
-  function stageOf(state) {
-    if (state.status === 'playing')
-      return 'playing';
-    return state.lastWait ? 'last wait' : state.status;
   }
 
   // The announcement of a frame: what its turn did, and the end if it came.
@@ -93,7 +92,7 @@ var slidixAccess = (function() {
   // Called by the game after each frame. `queued` events wait in SDL's queue: a
   // player typing ahead; the next frame follows at once, and the latest is told.
   function shown(state, queued) {
-    var stage = stageOf(state);
+    var stage = state.stage;
     if (state.turn === told.turn && stage === told.stage)
       return;  // a redraw of the same board
     latest = state;
