@@ -162,8 +162,8 @@ void tellPageTheFrame()
 
 // Notes what the game is about to make of `event`: a turn if it is an arrow
 // key while the game is on (the turn loop's own test), a step towards the end
-// if it is a button press once the game is over (the end's picture, then the
-// last wait, each end at one).
+// if it is a button press once the game is over (the first one leaves the
+// end's picture for the last wait).
 void noteTaken(const SDL_Event& event)
 {
     watch.eventTaken = true;
