@@ -6,6 +6,9 @@
 
 #include "app/display.h"
 #include "app/process.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web.h"
+#endif
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -38,6 +41,9 @@ int main(int argc, char* argv[])
     if (game->tileImage == nullptr)
         return 1;  // loadImage said which file
 
+#ifdef __EMSCRIPTEN__
+    showGameToPage(*game);
+#endif
     game->play(game->screen, font);
     SDL_Flip(game->screen);
     waitForInput(true, false);

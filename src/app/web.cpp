@@ -9,11 +9,24 @@
 // returns to the browser, and resumes the program once the page has delivered an
 // input event to SDL. It never polls: an idle page costs no more than a page
 // with a plain canvas.
+//
+// It is also the page's seam to the game's state: after each frame, when the
+// program waits again, the page hears the board, the score and the stage from
+// the game itself (showGameToPage), and makes of them its text for screen
+// readers (src/app/web_access.js).
+#include "app/web.h"
+
+#include "play/frame.h"
+
 #include <SDL.h>
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <iterator>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -79,17 +92,115 @@ void announceOpenWindow()
     SDL_PushEvent(&shown);
 }
 
+// What the page is told of the game: the game itself, and what the seam saw
+// of the events that the game took.
+struct Watch {
+    const Game* game = nullptr;
+    bool eventTaken = false;    // the first frame comes after the first event
+    long turns = 0;             // arrow keys taken while the game was on
+    Direction direction = Left; // the latest turn's key, and its board before it
+    std::int32_t before[boardSize][boardSize] = {};
+    bool turnTaken = false;     // the latest event taken was a turn
+    bool over = false;          // the turn loop has ended: won or lost
+    int endClicks = 0;          // button presses taken once the game was over
+};
+Watch watch;
+
+// Hands the page one frame's state: src/app/web_access.js reads it.
+EM_JS(void, tellPage, (const char* key, const int* board, int score, const char* stage, long turn, int moved,
+                       const int* fresh, int freshCount, const int* made, int madeCount), {
+    if (typeof slidixAccess === 'undefined')
+        return;
+    var numbers = function(at, count) { return Array.from(HEAP32.subarray(at >> 2, (at >> 2) + count)); };
+    slidixAccess.shown({key: UTF8ToString(key), board: numbers(board, 16), score: score, stage: UTF8ToString(stage),
+                        turn: turn, moved: moved, fresh: numbers(fresh, freshCount), made: numbers(made, madeCount)},
+                       SDL.events.length);
+});
+
+const char* const directionNames[] = {"Up", "Down", "Right", "Left"};  // indexed by Direction
+
+// What the screen shows now: the board, the score, whether the game is over
+// and the end's picture or the last wait is up, and the latest turn. The
+// turn's slide is replayed with the game's own rule on the board from before
+// it: the cells where the board now differs are the turn's new tiles, and the
+// numbers that the slide made and the board before it lacked are its merges.
+void tellPageTheFrame()
+{
+    const Game& game = *watch.game;
+    std::vector<int> board, fresh, made;
+    for (const auto& row : game.grid)
+        board.insert(board.end(), row, row + boardSize);
+    int moved = 0;
+    if (watch.turns > 0) {
+        Game slid = game;
+        std::memcpy(slid.grid, watch.before, sizeof slid.grid);
+        moved = slid.slide(watch.direction);
+        std::vector<int> was, now;
+        for (int cell = 0; cell < boardSize * boardSize; ++cell) {
+            const std::int32_t value = slid.grid[cell / boardSize][cell % boardSize];
+            if (value != board[cell])
+                fresh.push_back(cell);
+            if (value != 0)
+                now.push_back(value);
+            if (watch.before[cell / boardSize][cell % boardSize] != 0)
+                was.push_back(watch.before[cell / boardSize][cell % boardSize]);
+        }
+        std::sort(was.begin(), was.end());
+        std::sort(now.begin(), now.end());
+        std::set_difference(now.begin(), now.end(), was.begin(), was.end(), std::back_inserter(made));
+        std::reverse(made.begin(), made.end());
+    }
+    // The turn loop's own end test: the game is over once a turn leaves a
+    // board that is won or lost (a full first board is played on).
+    const TurnStatus status = game.boardStatus();
+    if (watch.turnTaken && status != Playing)
+        watch.over = true;
+    const char* stage = !watch.over ? "playing" : watch.endClicks > 0 ? "last wait" : status == Won ? "won" : "lost";
+    tellPage(watch.turns > 0 ? directionNames[watch.direction] : "", board.data(), game.score(), stage, watch.turns,
+             moved, fresh.data(), static_cast<int>(fresh.size()), made.data(), static_cast<int>(made.size()));
+}
+
+// Notes what the game is about to make of `event`: a turn if it is an arrow
+// key while the game is on (the turn loop's own test), a step towards the end
+// if it is a button press once the game is over (the first one leaves the
+// end's picture for the last wait).
+void noteTaken(const SDL_Event& event)
+{
+    watch.eventTaken = true;
+    const bool over = watch.over;
+    Direction direction;
+    watch.turnTaken = !over && event.type == SDL_KEYDOWN && directionOfKey(event.key.keysym.sym, direction);
+    if (watch.turnTaken) {
+        ++watch.turns;
+        watch.direction = direction;
+        std::memcpy(watch.before, watch.game->grid, sizeof watch.before);
+    } else if (over && event.type == SDL_MOUSEBUTTONDOWN) {
+        ++watch.endClicks;
+    }
+}
+
 }  // namespace
 
+void showGameToPage(const Game& game)
+{
+    watch.game = &game;
+}
+
 // Blocks until the next event and takes it, as SDL_WaitEvent does on the desktop.
-// Never fails: the page's queue cannot be lost.
+// Never fails: the page's queue cannot be lost. Every frame is flipped just
+// before the next wait: the page hears of it here.
 int SDL_WaitEvent(SDL_Event* event)
 {
     announceOpenWindow();
+    if (watch.game != nullptr && watch.eventTaken)
+        tellPageTheFrame();
     for (;;) {
         flushOutput();
         sleepUntilPageInput();
-        if (SDL_PollEvent(event) != 0)
+        if (SDL_PollEvent(event) != 0) {
+            if (watch.game != nullptr)
+                noteTaken(*event);
             return 1;
+        }
     }
 }

@@ -41,6 +41,11 @@ var slidixEnd = (function() {
       note.id = 'slidix-note';
       note.textContent = 'Tap or press a key for a new game';
       document.body.appendChild(note);
+      // Screen readers hear it too (web_access.js); the note itself is hidden
+      // from them, to be heard once.
+      note.setAttribute('aria-hidden', 'true');
+      if (typeof slidixAccess !== 'undefined')
+        slidixAccess.ended('The game has ended. ' + note.textContent + '.');
     }
   }
 

@@ -1,8 +1,9 @@
 // Plays the published page (build-web/) on a phone emulated by headless
 // Chromium (390 x 844 at 3 device pixels a pixel, touch), as a player meets it:
 // the canvas in both orientations, touches, the installed page offline, a new
-// build, a failed load, the page's life (back/forward cache, freezing) and
-// another game after the end (on the test page, build-web-test/).
+// build, a failed load, the page's life (back/forward cache, freezing),
+// another game after the end (on the test page, build-web-test/), and the slide
+// controls of a phone's screen reader.
 //
 // Usage: node phone_test.js [SCREENSHOTS]
 //   SCREENSHOTS: where the phone's screenshots go (default: a new folder in /tmp)
@@ -302,6 +303,58 @@ async function touches(browser, site) {
   await page.browserContext().close();
 }
 
+// The text for screen readers and the four slide controls (a phone's screen
+// reader takes every swipe): unseen until a control has the focus, then shown;
+// a tap on a focused control (a screen reader's double tap is a click on it)
+// plays its arrow key's turn.
+async function slideControls(browser, site) {
+  const keyed = {};
+  for (const key of ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown']) {
+    const page = await phone(browser, site.url);
+    await untilWaiting(page);
+    await page.keyboard.press(key);
+    keyed[key] = await settled(page);
+    await page.browserContext().close();
+  }
+  const page = await phone(browser, site.url);
+  await untilWaiting(page);
+  await settled(page);
+  const boxes = (page) => page.evaluate(() => [...document.querySelectorAll('#slidix-controls button')].map((button) => {
+    const box = button.getBoundingClientRect();
+    return {name: button.textContent, width: box.width, height: box.height, x: box.left + box.width / 2, y: box.top + box.height / 2};
+  }));
+  const unfocused = await boxes(page);
+  check('four slide controls, named "Slide left", "Slide up", "Slide right", "Slide down"',
+        unfocused.map((b) => b.name).join() === 'Slide left,Slide up,Slide right,Slide down', JSON.stringify(unfocused));
+  // What the page shows with its unseen text and controls, and without them.
+  const shown = await page.screenshot();
+  await page.evaluate(() => {
+    for (const id of ['slidix-controls', 'slidix-said', 'slidix-board'])
+      document.getElementById(id).style.display = 'none';
+  });
+  const without = await page.screenshot();
+  check('unfocused, the controls and the text for screen readers show nothing',
+        shown.equals(without) && unfocused.every((b) => b.width <= 1 && b.height <= 1), JSON.stringify(unfocused));
+  await page.browserContext().close();
+
+  for (const [index, key] of ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown'].entries()) {
+    const page = await phone(browser, site.url);
+    await untilWaiting(page);
+    await settled(page);
+    await page.evaluate((i) => document.querySelectorAll('#slidix-controls button')[i].focus(), index);
+    const box = (await boxes(page))[index];
+    check(`focused, "${box.name}" shows`, box.width > 40 && box.height > 20, JSON.stringify(box));
+    await page.touchscreen.tap(box.x, box.y);
+    const after = await settled(page);
+    const seen = Object.keys(keyed).find((k) => keyed[k] === after) || 'another board';
+    const said = await page.evaluate(() => document.getElementById('slidix-said').textContent);
+    check(`a tap on the focused "${box.name}" plays the ${key} key's turn, and says so`,
+          seen === key && said.startsWith(key.slice(5)), `${seen}; "${said}"`);
+    check('nothing in the console', page.lines.length === 0, page.lines.join(' | '));
+    await page.browserContext().close();
+  }
+}
+
 // The test page, every draw 0: the first Left loses. A tap (or a click) on the
 // loss picture, another in the last wait (the program's end), then the next
 // tap, key or click starts the program anew, and not the one that ended it.
@@ -517,6 +570,7 @@ async function main() {
   try {
     for (const [name, run] of [['fit', () => fit(browser, site)],
                                ['touches', () => touches(browser, site)],
+                               ['slide controls', () => slideControls(browser, site)],
                                ['restart', () => restart(browser, testSite)],
                                ['installed', () => installed(browser)],
                                ['failed load', () => failedLoad(browser)],
