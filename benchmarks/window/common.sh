@@ -3,7 +3,7 @@
 # drives, a check that the build made what a benchmark needs, and lib.sh itself.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd) || exit 1
-export SLIDIX="$build/slidix" XCLOSE="$build/tests/xclose" DATA_DIR="${SLIDIX_DATA_DIR:-$root/data}"
+export SLIDIX="$build/slidix" XCLOSE="$build/tests/xclose" WAIT_MARK="$build/tests/libwait_mark.so" DATA_DIR="${SLIDIX_DATA_DIR:-$root/data}"
 
 # need FILE...: stops unless the build has made each file.
 need() {

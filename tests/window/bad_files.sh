@@ -45,12 +45,12 @@ tile_at() {  # tile_at FILE ROW COLUMN: true if the cell shows a tile
 # plays ID NAME: the first board is up (tile at row 0, column 1); a slide to the
 # left carries the merged tile to column 0.
 plays() {
-    local i
-    for i in $(seq 40); do
+    local limit
+    limit=$((SECONDS + $(bound 30)))
+    while [ "$SECONDS" -le "$limit" ]; do
         shot "$tmp/$2-before.png"
         tile_at "$tmp/$2-before.png" 0 1 && break
         running || break
-        move_mouse "$1" $((200 + i)) 200
         sleep 0.25
     done
     press "$1" Left
@@ -98,18 +98,15 @@ for kind in missing empty truncated random directory unreadable; do
             fi
             id=$(wait_window) || fail "$name: no window"
             wait_board "$id" "$tmp/$name-start.png" || fail "$name: no board"
-            press "$id" "${keys[@]}"
-            asleep 20 || fail "$name: the game never came to rest after the keys"
-            press "$id" Up space
-            sleep 0.3
-            asleep 5
+            inputs $((2 * ${#keys[@]})) press "$id" "${keys[@]}" ||
+                fail "$name: the game never came to rest after the keys"
+            inputs 4 press "$id" Up space || fail "$name: the game ended on a key"
             shot "$tmp/$name-end.png"
             case $(board "$tmp/$name-end.png") in
             *'?'*) fail "$name: something covers the last board" ;;
             *) pass "$name: the last board stays, with no picture" ;;
             esac
-            click "$id"
-            sleep 0.3
+            inputs 2 click "$id"
             running && pass "$name: a click goes on to the last wait" || fail "$name: the game ended early"
             press "$id" space
             wait_exit

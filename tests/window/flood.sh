@@ -9,20 +9,6 @@ dir=$(new_workdir flood)
 printf '1 0 1 1 0 1 %s' "$(yes 1 | head -n 12 | tr '\n' ' ')" >"$tmp/draws"
 
 rss() { awk '/^VmRSS/ {print $2}' "/proc/$game_pid/status"; }
-ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
-# settle: waits until the game has drawn everything queued (its processor time
-# stops growing), at most 60 s.
-settle() {
-    local before after i
-    after=$(ticks)
-    for i in $(seq 120); do
-        sleep 0.5
-        before=$after
-        after=$(ticks)
-        [ "$before" = "$after" ] && return 0
-    done
-    return 1
-}
 # flood ID ROUNDS: five events a round, in one stream: a motion, a key press and
 # release, a button press and release.
 flood() {
@@ -34,26 +20,42 @@ flood() {
     done
     xdotool "${args[@]}" 2>/dev/null
 }
+# slide_to ID KEY BOARD: presses KEY until the board shows BOARD, at most 60 s.
+# The key comes after the flood, so once the board shows it the game has
+# taken (or dropped) every event of the flood; a press that meets SDL's queue
+# still full of them is dropped like them, and the next one goes through.
+slide_to() {
+    local limit i
+    limit=$((SECONDS + $(bound 60)))
+    while [ "$SECONDS" -le "$limit" ]; do
+        press "$1" "$2"
+        for i in 1 2 3 4; do
+            shot "$tmp/slide.png"
+            board_is "$3" "$tmp/slide.png" && return 0
+            running || return 1
+            sleep 0.25
+        done
+    done
+    return 1
+}
 
 start_game "$dir" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_FILE="$tmp/draws"
 id=$(wait_window) || fail "no window"
 wait_board "$id" "$tmp/start.png" || fail "no board"
+check "the first board" ".T.T............" "$(board "$tmp/start.png")"
+# Neither flood moves a tile: each slide after one starts from the board that
+# the slide before it left.
 flood "$id" 20
-settle || fail "the game never settled"
-shot "$tmp/after-100.png"
+slide_to "$id" Left "T..............." && pass "after 100 events the game plays on" ||
+    fail "after 100 events a slide to the left never showed"
 rss_100=$(rss)
 flood "$id" 2000
-settle || fail "the game never settled"
-shot "$tmp/after-10000.png"
+slide_to "$id" Right "...T............" && pass "after 10,100 events the game plays on" ||
+    fail "after 10,100 events a slide to the right never showed"
 rss_10000=$(rss)
 echo "resident size: $rss_100 kB after 100 events, $rss_10000 kB after 10,100"
 [ $((rss_10000 - rss_100)) -le 64 ] && pass "the resident size grows by at most 64 kB" ||
     fail "the resident size grew from $rss_100 kB to $rss_10000 kB"
-check "the flood left the board as it was" "$(board "$tmp/start.png")" "$(board "$tmp/after-10000.png")"
-press "$id" Left
-sleep 0.5
-shot "$tmp/left.png"
-check "the game still plays" "T..............." "$(board "$tmp/left.png")"
 repeat_until_gone close_window "$id"
 wait_exit
 check "a window close ends it with status 0" 0 "$status"
@@ -77,23 +79,22 @@ for frames in 30 300; do
     start_game "$dir" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_FILE="$tmp/draws" \
         valgrind --leak-check=full --errors-for-leak-kinds=none --log-file="$tmp/valgrind-$frames.%p.log" \
         --suppressions="$(dirname "$0")/valgrind.supp"
-    # start_game runs "$SLIDIX" after the environment: valgrind takes it as its program.
-    id=$(wait_window '^Slidix' 30) || { fail "valgrind: no window"; break; }
-    sleep 2
+    # start_game runs "$SLIDIX" after the environment: valgrind takes it as its
+    # program. Its start-up takes minutes beside another test.
+    pid=$game_pid
+    started=$SECONDS
+    id=$(wait_window '^Slidix' 900) || { fail "valgrind: no window"; break; }
+    echo "valgrind, $frames frames: the game waited for its first event after $((SECONDS - started)) s"
     args=()
     for i in $(seq "$frames"); do args+=(mousemove --window "$id" $((20 + i % 600)) 200); done
     xdotool "${args[@]}" 2>/dev/null
-    settle || fail "valgrind: the game never settled"
-    for i in $(seq 40); do
-        running || break
-        close_window "$id" >/dev/null 2>&1
-        sleep 0.5
-    done
+    # The close request comes after the motions: the game draws them first.
+    repeat_until_gone close_window "$id"
+    wait_exit 900
+    check "valgrind, $frames frames: status 0" 0 "$status"
     # One log a process: SDL 2 (under sdl12-compat) forks helpers of its own,
     # whose summaries must not mix with the game's.
-    mv "$tmp/valgrind-$frames.$game_pid.log" "$tmp/valgrind-$frames.log" 2>/dev/null
-    wait_exit 60
-    check "valgrind, $frames frames: status 0" 0 "$status"
+    mv "$tmp/valgrind-$frames.$pid.log" "$tmp/valgrind-$frames.log" 2>/dev/null
     grep -q 'ERROR SUMMARY: 0 errors' "$tmp/valgrind-$frames.log" && pass "valgrind, $frames frames: no error" ||
         fail "valgrind, $frames frames: $(grep 'ERROR SUMMARY' "$tmp/valgrind-$frames.log")"
 done

@@ -31,7 +31,7 @@ click "$id" 1 320 240
 sleep 1
 running && pass "after the click the game waits" || fail "the game ended on the click"
 press "$id" x
-wait_exit 20
+wait_exit 120
 check "a key in the last wait ends the game with status 0" 0 "$status"
 check "no stdout.txt or stderr.txt is left" "" "$(cd "$dir" && ls stdout.txt stderr.txt 2>/dev/null)"
 
@@ -42,7 +42,7 @@ wait_board "$id" "$tmp/full2.png" || fail "the board never appeared"
 press "$id" Left
 shot_until "$tmp/lost2.png" covered || fail "no end picture"
 repeat_until_gone close_window "$id"
-wait_exit 20
+wait_exit 120
 check "a close request on the end picture ends the game with status 0" 0 "$status"
 
 # The shipped game with msvcrt's own rand: cycles of left, up, right, down.
@@ -93,7 +93,7 @@ check "a slide to the right brings no tile and packs every row right" yes "$righ
     fail "no tile ever came: $first at first, $most at most"
 running && pass "the game plays on" || fail "the game ended"
 repeat_until_gone close_window "$id"
-wait_exit 20
+wait_exit 120
 check "a close request ends it with status 0" 0 "$status"
 
 finish

@@ -51,13 +51,15 @@ start_game() {
     start_wine "$dir" slidix.exe "$@"
 }
 
-# wait_window: prints the game window's id once it is mapped at its final size
-# (Wine maps it at 640 x 480 first, then sizes it to the background), empty
-# after 30 s: a Wine process starts slower than a Linux one. WIDTHxHEIGHT as
-# its argument names the size to wait for (default: back.png's).
+# wait_window [WIDTHxHEIGHT]: prints the game window's id once it is mapped
+# at its final size (Wine maps it at 640 x 480 first, then sizes it to the
+# background), empty after 120 s or once the game has ended: a Wine process
+# starts slower than a Linux one, and slower still beside another test.
+# WIDTHxHEIGHT names the size to wait for (default: back.png's).
 wait_window() {
-    local size=${1:-$(image_size "$DATA_DIR/back.png")} i id
-    for i in $(seq 300); do
+    local size=${1:-$(image_size "$DATA_DIR/back.png")} id limit
+    limit=$((SECONDS + $(bound 120)))
+    while [ "$SECONDS" -le "$limit" ]; do
         id=$(xdotool search --onlyvisible --name '^Slidix' 2>/dev/null | head -n 1)
         if [ -n "$id" ] && [ "$(window_size "$id")" = "$size" ]; then
             echo "$id"

@@ -17,7 +17,7 @@ wait_board "$id" "$tmp/first.png" && pass "the first board is drawn" || fail "no
 case $(board "$tmp/first.png") in *T*) pass "it holds a tile" ;; *) fail "no tile on the first board" ;; esac
 check_near "the background is drawn" "$(rgb "$DATA_DIR/back.png" 600 460)" "$(rgb "$tmp/first.png" 600 460)"
 repeat_until_gone close_window "$id"
-wait_exit 20
+wait_exit 120
 check "a close request ends it" 0 "$status"
 check "no stdout.txt or stderr.txt is left" "" "$(cd "$dir" && ls stdout.txt stderr.txt 2>/dev/null)"
 check "nothing on Wine's standard output" "" "$(cat "$dir/out")"
@@ -29,7 +29,7 @@ convert -size 720x560 xc:'#203040' PNG24:"$dir/back.png"
 start_game "$dir"
 id=$(wait_window 720x560) && pass "the window follows back.png's size" || fail "the window is not 720x560"
 repeat_until_gone close_window "$id"
-wait_exit 20
+wait_exit 120
 check "closed" 0 "$status"
 
 # The same game with chosen draws (tests/tools/fixed_rand.c linked in): a 2 in
@@ -67,7 +67,7 @@ convert "$tmp/Up.png" -crop 100x100+440+30 +repage "$tmp/cell-4.png"
 differs_from "$tmp/cell-2.png" "$tmp/cell-4.png" && pass "the merged tile shows another number" ||
     fail "the merged tile shows the same picture as a 2"
 repeat_until_gone close_window "$id"
-wait_exit 20
+wait_exit 120
 check "a close request during play ends the game with status 0" 0 "$status"
 check "no stdout.txt or stderr.txt is left" "" "$(cd "$dir" && ls stdout.txt stderr.txt 2>/dev/null)"
 
