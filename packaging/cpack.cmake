@@ -34,7 +34,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SLIDIX_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Run-time libraries come from what the binary links, through dpkg-shlibdeps.
+# A cross build names the Debian architecture it builds for (the ARM toolchain
+# file sets SLIDIX_DEBIAN_ARCHITECTURE); CPack would take the machine's own.
+if(SLIDIX_DEBIAN_ARCHITECTURE)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${SLIDIX_DEBIAN_ARCHITECTURE}")
+endif()
+# Run-time libraries come from what the binary links, through dpkg-shlibdeps
+# (for a cross build, it reads them from that architecture's run-time packages
+# installed beside the machine's own: scripts/arm.sh installs them).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # "make package_source" archives the tree as it is: leave out what is not source.

@@ -3,6 +3,8 @@
 # of project() in CMakeLists.txt:
 #
 #   slidix_<version>_amd64.deb              the Debian package
+#   slidix_<version>_arm64.deb              the Debian packages for ARM Linux,
+#   slidix_<version>_armhf.deb              cross-built (scripts/arm.sh)
 #   slidix-<version>-windows-x86_64.zip     the game for Windows
 #   slidix-<version>-web.zip                the page, ready for any static host
 #   slidix-<version>.tar.gz                 the sources of the commit
@@ -17,8 +19,9 @@
 #                                         archive then holds the changes to
 #                                         tracked files; the time stays the commit's)
 #
-# It installs what is missing, as the two commands do, and reuses the builds
-# of scripts/windows.sh and scripts/web.sh (the cross-built libraries are kept).
+# It installs what is missing, as the other commands do, and reuses the builds
+# of scripts/windows.sh, scripts/arm.sh and scripts/web.sh (the cross-built
+# libraries and the ARM sysroots are kept).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -64,6 +67,12 @@ rm -f "$root/build-release"/slidix_*.deb
 (cd "$root/build-release" && cpack -G DEB >/dev/null)
 cp "$root/build-release/slidix_${version}_amd64.deb" "$dist/"
 
+# The ARM packages, cross-built against sysroots kept between runs.
+for arch in arm64 armhf; do
+    "$root/scripts/arm.sh" --package "$arch"
+    cp "$root/build-$arch/slidix_${version}_$arch.deb" "$dist/"
+done
+
 # The Windows zip.
 "$root/scripts/windows.sh"
 cp "$root/build-windows/slidix-$version-windows-x86_64.zip" "$dist/"
@@ -79,7 +88,8 @@ make_zip "$dist/slidix-$version-web.zip" "$stage" "slidix-$version-web"
 # The sources, as git archive gives them, compressed without a name or time.
 git archive --format=tar --prefix="slidix-$version/" "$tree" | gzip -9n >"$dist/slidix-$version.tar.gz"
 
-(cd "$dist" && sha256sum "slidix_${version}_amd64.deb" "slidix-$version-windows-x86_64.zip" \
+(cd "$dist" && sha256sum "slidix_${version}_amd64.deb" "slidix_${version}_arm64.deb" \
+    "slidix_${version}_armhf.deb" "slidix-$version-windows-x86_64.zip" \
     "slidix-$version-web.zip" "slidix-$version.tar.gz" >SHA256SUMS)
 echo "Release $version of $(git rev-parse --short HEAD)$([ "$tree" = HEAD ] || echo ' with uncommitted changes')," \
     "made in $(($(date +%s) - started)) s, in $dist:"

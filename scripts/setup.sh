@@ -27,6 +27,20 @@ need_packages() {
     apt_get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# need_architecture ARCH: dpkg installs packages of the Debian architecture
+# ARCH (arm64, armhf) beside the machine's own, as PACKAGE:ARCH; the package
+# lists are updated again to list them.
+need_architecture() {
+    local sudo=""
+    [ "$1" = "$(dpkg --print-architecture)" ] && return 0
+    # Read whole first: grep -q would close the pipe early, and pipefail take it for a no.
+    case " $(dpkg --print-foreign-architectures | tr '\n' ' ') " in *" $1 "*) return 0 ;; esac
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Adding the $1 architecture to dpkg"
+    $sudo dpkg --add-architecture "$1"
+    unset SLIDIX_APT_UPDATED
+}
+
 # need_source_lists: deb-src entries beside the deb entries of Debian's own
 # archive, for apt-get source (the Windows build takes its libraries' sources
 # from there), when there are none yet: the deb822 stanzas of

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 need_source_lists
 need_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev xvfb xdotool imagemagick \
     desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64 valgrind zlib1g-dev \
-    libsdl1.2-compat lintian libxtst-dev
+    libsdl1.2-compat lintian libxtst-dev python3 cmark-gfm
 build_game "$root/build" -DBUILD_TESTING=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
 

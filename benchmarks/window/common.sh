@@ -1,9 +1,20 @@
 # Shared set-up of the window benchmarks, sourced with the build directory as
 # its argument (default build/): the game and data that tests/window/lib.sh
 # drives, a check that the build made what a benchmark needs, and lib.sh itself.
+#
+# A game of another architecture (scripts/arm.sh): its build folder as the
+# argument, for the libraries preloaded into the game, with SLIDIX_GAME naming
+# the command that runs it and XCLOSE this machine's xclose, for example
+#   SLIDIX_GAME=build-arm64/slidix XCLOSE=build/tests/xclose \
+#     benchmarks/window/memory.sh build-arm64/game 2000
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd) || exit 1
-export SLIDIX="$build/slidix" XCLOSE="$build/tests/xclose" WAIT_MARK="$build/tests/libwait_mark.so" DATA_DIR="${SLIDIX_DATA_DIR:-$root/data}"
+export SLIDIX="$build/slidix" XCLOSE="${XCLOSE:-$build/tests/xclose}" WAIT_MARK="$build/tests/libwait_mark.so"
+export DATA_DIR="${SLIDIX_DATA_DIR:-$root/data}"
+if [ -n "${SLIDIX_GAME:-}" ]; then
+    # The games start in scratch folders: the command by its full path.
+    SLIDIX="$(cd "$(dirname "$SLIDIX_GAME")" && pwd)/$(basename "$SLIDIX_GAME")" || exit 1
+fi
 
 # need FILE...: stops unless the build has made each file.
 need() {

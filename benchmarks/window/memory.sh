@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Whether the game's memory grows as it plays: its resident size after 100 and
 # after 100,000 events (mouse motions over its window, each one a full redraw),
-# each counted where it arrives. Prints figures; asserts nothing.
+# each counted where it arrives; and the processor time (user and system) that
+# the game spent on each of those redraws, all its work for an event included.
+# Prints figures; asserts nothing.
 #
 # usage: benchmarks/window/memory.sh [BUILD-DIR [EVENTS]]   (defaults: build, 100000)
 #
@@ -45,6 +47,10 @@ events() {
     return 0
 }
 
+ticks() {  # user + system clock ticks of the game so far (the fields after its name)
+    sed 's/.*) //' "/proc/$game_pid/stat" | awk '{print $12 + $13}'
+}
+
 report() {
     printf '  after %6d events: resident %6d kB, peak %6d kB (%d motions sent)\n' \
         $(($(frames) - base)) "$(memory VmRSS)" "$(memory VmHWM)" "$sent"
@@ -63,10 +69,14 @@ base=$(frames)
 events 100 || exit 1
 report
 small=$(memory VmRSS)
+ticks_before=$(ticks) frames_before=$(frames)
 events $((events - 100)) || exit 1
+ticks_after=$(ticks) frames_after=$(frames)
 report
 large=$(memory VmRSS)
 echo "  growth: $((large - small)) kB ($(((large - small) / 4)) pages)"
+awk -v t=$((ticks_after - ticks_before)) -v n=$((frames_after - frames_before)) -v hz="$(getconf CLK_TCK)" 'BEGIN {
+    printf "processor time per redraw: %.3f ms (%d clock ticks over %d redraws)\n", t * 1000 / hz / n, t, n }'
 repeat_until_gone close_window "$id"
 wait_exit 10
 [ "$status" = 0 ] || echo "  (the game ended with status $status)"

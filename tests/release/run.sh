@@ -2,12 +2,14 @@
 # The release tests: the Windows build's source archives (sources.sh), then
 # scripts/release.sh run on this commit in two clones, one after the other,
 # whose dist/ folders must be the same bytes; then one release checked as its
-# users meet it: SHA256SUMS, the source archive built with the README's
-# lines, and the web zip unpacked, served and played to its first board.
+# users meet it: SHA256SUMS, the Debian packages of each architecture, the
+# source archive built with the README's lines, and the web zip unpacked,
+# served and played to its first board.
 #
 # Uses what ./scripts/test.sh built before it: the cross-built libraries and
-# the source archives in build-windows/ (lent to the clones, which would build
-# the same), and the web tests' npm packages.
+# the source archives in build-windows/, the ARM sysroots of scripts/arm.sh
+# (lent to the clones, which would build the same), and the web tests' npm
+# packages.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/setup.sh"
@@ -34,9 +36,25 @@ for clone in "${clones[@]}"; do
     git -C "$clone" checkout -q "$commit"
     mkdir -p "$clone/build-windows"
     cp -r "$root/build-windows/sources" "$clone/build-windows/"
+    # The ARM sysroots, as hard links (copies across file systems): this
+    # tree's, else the first clone's once it has made them. The first clone
+    # keeps them in its tree (build-ARCH/), the second in a folder outside
+    # (SLIDIX_ARM_SYSROOTS): the packages must not keep where they lay.
+    arm_sysroots=$([ "$clone" = "${clones[0]}" ] || echo "$tmp/arm-sysroots")
+    for arch in arm64 armhf; do
+        dest=${arm_sysroots:-$clone/build-$arch}
+        for lender in "${SLIDIX_ARM_SYSROOTS:-$root/build-$arch}" "${clones[0]}/build-$arch"; do
+            if [ "$lender" != "$dest" ] && [ -f "$lender/sysroot-$arch/.key" ]; then
+                mkdir -p "$dest"
+                cp -al "$lender/sysroot-$arch" "$dest/" 2>/dev/null ||
+                    { rm -rf "$dest/sysroot-$arch" && cp -a "$lender/sysroot-$arch" "$dest/"; }
+                break
+            fi
+        done
+    done
     echo "== release.sh in $clone ($(date +%T))"
     started=$(date +%s)
-    (cd "$clone" && SLIDIX_WINDOWS_STACKS="$root/build-windows" ./scripts/release.sh >"$clone.log" 2>&1) || {
+    (cd "$clone" && SLIDIX_WINDOWS_STACKS="$root/build-windows" SLIDIX_ARM_SYSROOTS="$arm_sysroots" ./scripts/release.sh >"$clone.log" 2>&1) || {
         tail -n 40 "$clone.log"
         echo "FAIL: release.sh in $clone"
         exit 1
@@ -47,9 +65,9 @@ done
 . "$root/tests/release/lib.sh"
 
 one=${clones[0]}/dist two=${clones[1]}/dist
-artifacts=("slidix_${version}_amd64.deb" "slidix-$version-windows-x86_64.zip" "slidix-$version-web.zip"
-    "slidix-$version.tar.gz" SHA256SUMS)
-check "dist/ holds the four artifacts and SHA256SUMS, and nothing else" \
+artifacts=("slidix_${version}_amd64.deb" "slidix_${version}_arm64.deb" "slidix_${version}_armhf.deb"
+    "slidix-$version-windows-x86_64.zip" "slidix-$version-web.zip" "slidix-$version.tar.gz" SHA256SUMS)
+check "dist/ holds the six artifacts and SHA256SUMS, and nothing else" \
     eval '[ "$(cd "$one" && ls | LC_ALL=C sort)" = "$(printf "%s\n" "${artifacts[@]}" | LC_ALL=C sort)" ]'
 for artifact in "${artifacts[@]}"; do
     if cmp -s "$one/$artifact" "$two/$artifact"; then
@@ -71,6 +89,52 @@ check "release.sh refuses a tree with uncommitted changes, in one line" \
 git -C "${clones[0]}" checkout -q README.md
 
 check "sha256sum -c SHA256SUMS passes in dist/" eval '(cd "$one" && sha256sum --check --strict --quiet SHA256SUMS)'
+
+# The Debian packages. Each: its architecture, its programs of that
+# architecture alone, a Depends naming a package for each library its game
+# links (as this machine's packages of that architecture say: scripts/arm.sh
+# installs the ARM ones), and Debian's checker silent. The ARM packages hold
+# the amd64 package's files otherwise, whose installation tests/window/package.sh
+# tests. file(1) names each architecture's processor as below.
+declare -A elf_machine=([amd64]="x86-64" [arm64]="ARM aarch64" [armhf]="ARM, EABI5")
+declare -A multiarch=([amd64]=x86_64-linux-gnu [arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf)
+# depends_names DEB: the packages its Depends name, one a line, sorted.
+depends_names() { dpkg-deb -f "$1" Depends | tr ',|' '\n\n' | sed 's/(.*//; s/[[:space:]]//g' | grep . | LC_ALL=C sort -u; }
+# listing DEB: its entries' modes, owners and paths (and link targets).
+listing() { dpkg-deb -c "$1" | awk '{ $3 = $4 = $5 = ""; print }'; }
+for arch in amd64 arm64 armhf; do
+    deb=$one/slidix_${version}_$arch.deb
+    files=$tmp/deb-$arch
+    dpkg-deb -x "$deb" "$files"
+    check "$arch package: Architecture $arch" eval '[ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ]'
+    (cd "$files" && find . -type f -exec file {} + | grep ': *ELF ') >"$tmp/elf-$arch" || true
+    check "$arch package: its game is an ELF program, and every ELF file is for ${elf_machine[$arch]}" \
+        eval 'grep -q "^./usr/libexec/slidix/slidix: .*${elf_machine[$arch]}" "$tmp/elf-$arch" && ! grep -v "${elf_machine[$arch]}" "$tmp/elf-$arch"'
+    unmet=""
+    for library in $(readelf -d "$files/usr/libexec/slidix/slidix" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+        owners=$( (dpkg -S "*/${multiarch[$arch]}/$library" 2>/dev/null || true) | grep -v '^diversion' |
+            sed 's/: [^:]*$//' | tr ',' '\n' | sed 's/:.*//; s/ //g')
+        [ -n "$(LC_ALL=C comm -12 <(sort -u <<<"$owners") <(depends_names "$deb"))" ] || unmet+="$library "
+    done
+    check "$arch package: Depends name the package of each library its game links${unmet:+ (not of: $unmet)}" \
+        eval '[ -z "$unmet" ] && [ -n "$(depends_names "$deb")" ]'
+    lintian_status=0
+    lintian --fail-on error,warning "$deb" >"$tmp/lintian-$arch.log" 2>&1 || lintian_status=$?
+    grep -E '^[EW]: ' "$tmp/lintian-$arch.log" | sed 's/^/    lintian: /' || true
+    check "$arch package: lintian reports no error and no warning" \
+        eval '[ "$lintian_status" = 0 ] && ! grep -qE "^[EW]: " "$tmp/lintian-$arch.log"'
+    [ "$arch" = amd64 ] && continue
+    amd64_deb=$one/slidix_${version}_amd64.deb
+    check "$arch package: the amd64 package's entries (paths, modes, owners)" \
+        eval '[ "$(listing "$deb")" = "$(listing "$amd64_deb")" ]'
+    differing=$(cd "$tmp/deb-amd64" && find . -type f | while read -r file; do
+        grep -qF "$file: " "$tmp/elf-amd64" || cmp -s "$file" "$files/$file" || echo "$file"
+    done)
+    check "$arch package: the amd64 package's data files, byte for byte${differing:+ (not: $differing)}" \
+        eval '[ -z "$differing" ]'
+    check "$arch package: the amd64 package's Depends, by name" \
+        eval '[ "$(depends_names "$deb")" = "$(depends_names "$amd64_deb")" ]'
+done
 
 # The source archive: one top folder, and the README's build lines work in it.
 tar -xzf "$one/slidix-$version.tar.gz" -C "$tmp"
