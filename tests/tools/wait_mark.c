@@ -10,6 +10,37 @@
  * once SDL_PeepEvents peeking at every kind of event finds none; elsewhere
  * it sleeps inside SDL_WaitEvent. The game's own code is not touched: only
  * its calls into SDL are seen, through the dynamic linker. */
+#ifdef _WIN32
+/* A Windows program has no preloading: the Windows test game (slidix_draws)
+ * is linked with --wrap=SDL_WaitEvent instead, and writes the same state to
+ * the file that WAIT_MARK_FILE names. There SDL_WaitEvent does the waiting. */
+#include <stdio.h>
+#include <stdlib.h>
+
+static unsigned long taken;
+
+static void mark(char state)
+{
+    const char* path = getenv("WAIT_MARK_FILE");
+    FILE* out = path ? fopen(path, "w") : NULL;
+    if (out) {
+        fprintf(out, "%c%lu\n", state, taken);
+        fclose(out);
+    }
+}
+
+int __real_SDL_WaitEvent(void* event);
+
+int __wrap_SDL_WaitEvent(void* event)
+{
+    mark('w');
+    int result = __real_SDL_WaitEvent(event);
+    if (result == 1 && event)
+        ++taken;
+    mark('r');
+    return result;
+}
+#else
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -57,3 +88,4 @@ int SDL_WaitEvent(void* event)
     mark('r');
     return result;
 }
+#endif

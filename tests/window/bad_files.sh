@@ -18,10 +18,13 @@ chmod 644 "$tmp/draws" "$tmp/win-draws" "$tmp/win-keys"
 # we are root (root reads any file, whatever its mode).
 as_player=()
 if [ "$(id -u)" -eq 0 ]; then
-    if command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
+    if [ -n "$no_other_user" ]; then
+        as_player=(unavailable)
+    elif command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
         as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env)
     else
         as_player=(unavailable)
+        no_other_user="as root the file stays readable, and there is no other user to run as"
     fi
 fi
 
@@ -71,7 +74,7 @@ for kind in missing empty truncated random directory unreadable; do
         run=(env)
         if [ "$kind" = unreadable ]; then
             if [ "${as_player[0]:-}" = unavailable ]; then
-                echo "SKIPPED $name: as root the file stays readable, and no other user to run as"
+                echo "SKIPPED $name: $no_other_user"
                 continue
             fi
             run=("${as_player[@]}" env DISPLAY="$DISPLAY" SDL_VIDEODRIVER=x11)
@@ -83,17 +86,17 @@ for kind in missing empty truncated random directory unreadable; do
 
         case $file in
         box.png)
-            start_in "$dir" "$dir/game" "${run[@]}" "$SLIDIX"
+            start_in "$dir" "$dir/game" "${run[@]}" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_FILE="$tmp/draws" "${game[@]}"
             wait_exit
             check "$name: status 1" 1 "$status"
             ;;
         loose.png | win.png)
             if [ "$file" = loose.png ]; then
                 # Every draw 0: sixteen 4s, and the first slide to the left loses.
-                start_in "$dir" "$dir/game" "${run[@]}" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_AFTER=0 "$SLIDIX"
+                start_in "$dir" "$dir/game" "${run[@]}" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_AFTER=0 "${game[@]}"
                 keys=(Left)
             else
-                start_in "$dir" "$dir/game" "${run[@]}" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_FILE="$tmp/win-draws" "$SLIDIX"
+                start_in "$dir" "$dir/game" "${run[@]}" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_FILE="$tmp/win-draws" "${game[@]}"
                 read -r -a keys <"$tmp/win-keys"
             fi
             id=$(wait_window) || fail "$name: no window"
@@ -113,7 +116,7 @@ for kind in missing empty truncated random directory unreadable; do
             check "$name: a key ends the game with status 0" 0 "$status"
             ;;
         *)
-            start_in "$dir" "$dir/game" "${run[@]}" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_FILE="$tmp/draws" "$SLIDIX"
+            start_in "$dir" "$dir/game" "${run[@]}" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_FILE="$tmp/draws" "${game[@]}"
             id=$(wait_window) || fail "$name: no window"
             plays "$id" "$name"
             repeat_until_gone close_window "$id"
@@ -121,7 +124,7 @@ for kind in missing empty truncated random directory unreadable; do
             check "$name: a window close ends it with status 0" 0 "$status"
             ;;
         esac
-        check "$name: its one message" "${message}x" "$(cat "$dir/game.out"; echo x)"
+        check "$name: its one message" "${message}x" "$(text "$dir/game.out"; echo x)"
     done
 done
 

@@ -49,7 +49,7 @@ done
 # game stops for want of the cell picture.
 empty=$tmp/elsewhere
 mkdir "$empty"
-(cd "$empty" && exec "$SLIDIX" >"$tmp/elsewhere.out" 2>"$tmp/elsewhere.err") &
+(cd "$empty" && exec "${game[@]}" >"$tmp/elsewhere.out" 2>"$tmp/elsewhere.err") &
 game_pid=$!
 wait_exit
 check "another directory: status 1" 1 "$status"
@@ -64,13 +64,13 @@ rm "$dir/back.png"
 with_mark
 for output in closed full broken-pipe; do
     case $output in
-    closed) (cd "$dir" && exec env "${marked[@]}" "$SLIDIX" >&- 2>"$dir/err") & ;;
-    full) (cd "$dir" && exec env "${marked[@]}" "$SLIDIX" >/dev/full 2>"$dir/err") & ;;
+    closed) (cd "$dir" && exec env "${marked[@]}" "${game[@]}" >&- 2>"$dir/err") & ;;
+    full) (cd "$dir" && exec env "${marked[@]}" "${game[@]}" >/dev/full 2>"$dir/err") & ;;
     broken-pipe)
         mkfifo "$tmp/pipe"
         (exec 3<"$tmp/pipe"; exec 3<&-; sleep 30) &  # opens the pipe for reading, then closes it
         reader=$!
-        (cd "$dir" && exec env "${marked[@]}" "$SLIDIX" >"$tmp/pipe" 2>"$dir/err") &
+        (cd "$dir" && exec env "${marked[@]}" "${game[@]}" >"$tmp/pipe" 2>"$dir/err") &
         ;;
     esac
     game_pid=$!

@@ -1,6 +1,14 @@
 # Shared steps of the window tests: a private X server, the real game binary in a
 # scratch working directory, key presses, clicks and close requests, screenshots.
 #
+# The game under test is a parameter: SLIDIX, the game binary, with DATA_DIR
+# its data directory, and for a build of another machine SLIDIX_LAUNCHER, the
+# words of the command that runs it (such as build-arm64/run-slidix, which
+# runs an ARM program under qemu with the package's root as /). The preloaded
+# libraries (WAIT_MARK, FIXED_RAND, ...) are then of the game's architecture;
+# the tools the scripts run themselves (XCLOSE, PLAN_WIN, MAKE_PNG) are this
+# machine's.
+#
 # Needs SLIDIX (the game), XCLOSE (tests/tools/xclose), WAIT_MARK
 # (tests/tools/wait_mark, preloaded into every game started) and DATA_DIR
 # (data/) in the environment, as CTest sets them. Each wait is for the state
@@ -15,6 +23,17 @@ if [ -n "${SLIDIX_SDL_MISSING:-}" ]; then
     echo "SKIPPED: sdl12-compat is not installed (Debian package libsdl1.2-compat)"
     exit 77
 fi
+
+read -r -a launcher <<<"${SLIDIX_LAUNCHER:-}"
+# game: the command that runs the game under test.
+game=("${launcher[@]}" "$SLIDIX")
+
+# skip REASON: the whole test cannot run here; says why, with CTest's status
+# for a skipped test.
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
 
 failures=0
 tmp=$(mktemp -d /tmp/slidix-window-XXXXXX)
@@ -115,7 +134,7 @@ start_game() {
     local dir=$1 marked
     shift
     with_mark "$@"
-    (cd "$dir" && exec env "${marked[@]}" "$SLIDIX" >"$dir/out" 2>"$dir/err") &
+    (cd "$dir" && exec env "${marked[@]}" "${game[@]}" >"$dir/out" 2>"$dir/err") &
     game_pid=$!
 }
 
@@ -365,3 +384,13 @@ differs_from() { ! same_picture "$1" "$2"; }
 same_picture() {
     [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
 }
+
+# text FILE: what the game wrote to FILE.
+text() { cat "$1"; }
+# Why no other user can run the game, where none can.
+no_other_user=""
+
+# A Windows game: the same steps under Wine.
+case $SLIDIX in
+*.exe) . "$(dirname "${BASH_SOURCE[0]}")/../windows/wine.sh" ;;
+esac
