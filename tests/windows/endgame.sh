@@ -21,14 +21,12 @@ check_near "the loss picture is up" "$(rgb "$DATA_DIR/loose.png" 320 240)" "$(rg
 convert -size 100x100 "xc:$tile_colour" \( "$DATA_DIR/loose.png" -crop 100x100+110+30 +repage \) \
     -composite "$tmp/veiled-tile.png"
 check_near "the last board shows through the picture" "$(rgb "$tmp/veiled-tile.png" 6 50)" "$(rgb "$tmp/lost.png" 116 80)"
-press "$id" Left Up space Return
-sleep 1
+inputs 8 press "$id" Left Up space Return || fail "the game did not take the keys"
 shot "$tmp/lost-keys.png"
 same_picture "$tmp/lost.png" "$tmp/lost-keys.png" && pass "keys leave the loss picture up" ||
     fail "a key changed the loss picture"
 running && pass "keys do not end the end screen" || fail "the game ended on a key"
-click "$id" 1 320 240
-sleep 1
+inputs 2 click "$id" 1 320 240
 running && pass "after the click the game waits" || fail "the game ended on the click"
 press "$id" x
 wait_exit 120

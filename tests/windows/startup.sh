@@ -43,11 +43,12 @@ wait_board "$id" "$tmp/start.png" || fail "the board never appeared"
 check "the chosen first board" ".T.T............" "$(board "$tmp/start.png")"
 
 # Keys and clicks that are not arrows change nothing on the screen.
+n=$(taken)
 press "$id" a space Escape Return F1
 click "$id" 1 50 450
 click "$id" 3 600 20
 move_mouse "$id" 320 240
-sleep 1
+wait_idle $((n + 14)) || fail "the game did not take the inputs"
 shot "$tmp/after-others.png"
 same_picture "$tmp/start.png" "$tmp/after-others.png" && pass "other keys, motion and clicks change nothing" ||
     fail "other keys, motion or clicks changed the window"

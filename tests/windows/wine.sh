@@ -30,10 +30,12 @@ new_game_dir() {
 # start_wine DIR EXE [ENV-ARGUMENTS ...]: runs EXE under Wine, in DIR, under
 # env with these arguments; Wine's own output goes to DIR/out and DIR/err.
 # SDL's video driver is its own choice here (the Linux steps ask for x11).
+# slidix_draws.exe writes the state of its event wait to $tmp/mark (mark).
 start_wine() {
     local dir=$1 exe=$2
     shift 2
-    (cd "$dir" && exec env -u SDL_VIDEODRIVER "$@" wine "$exe" >"$dir/out" 2>"$dir/err") &
+    rm -f "$tmp/mark"
+    (cd "$dir" && exec env -u SDL_VIDEODRIVER "$@" "WAIT_MARK_FILE=$tmp/mark" wine "$exe" >"$dir/out" 2>"$dir/err") &
     game_pid=$!
 }
 
