@@ -6,6 +6,7 @@ set(SLIDIX_PACKAGING_TEST_ENVIRONMENT
   "SLIDIX=$<TARGET_FILE:slidix>"
   "XCLOSE=$<TARGET_FILE:xclose>"
   "FIXED_RAND=$<TARGET_FILE:fixed_rand>"
+  "WAIT_MARK=$<TARGET_FILE:wait_mark>"
   "PLAN_WIN=$<TARGET_FILE:plan_win>"
   "DATA_DIR=${PROJECT_SOURCE_DIR}/data"
   "BUILD_DIR=${PROJECT_BINARY_DIR}"
@@ -14,7 +15,7 @@ set(SLIDIX_PACKAGING_TEST_ENVIRONMENT
 )
 
 slidix_window_test(install ${PROJECT_SOURCE_DIR}/tests/window/install.sh
-  "${SLIDIX_PACKAGING_TEST_ENVIRONMENT}" TIMEOUT 300)
+  "${SLIDIX_PACKAGING_TEST_ENVIRONMENT}" TIMEOUT 900)
 
 # Installs into and removes from the system itself: alone, and never as a
 # plain user (status 77 then).

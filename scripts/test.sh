@@ -10,7 +10,11 @@ need_source_lists
 need_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev xvfb xdotool imagemagick \
     desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64 valgrind zlib1g-dev \
     libsdl1.2-compat lintian libxtst-dev python3 cmark-gfm
-build_game "$root/build" -DBUILD_TESTING=ON
+# The arm64 game and its package, with a root made of the package's Depends
+# and a launcher that plays it there under qemu (scripts/arm.sh): the window
+# tests play it too, as window-arm64.NAME.
+"$root/scripts/arm.sh" arm64
+build_game "$root/build" -DBUILD_TESTING=ON -DSLIDIX_ARM64_BUILD="$root/build-arm64"
 ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
 
 # The in-process suites once more, under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -9,7 +9,8 @@
 #     benchmarks/window/memory.sh build-arm64/game 2000
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd) || exit 1
-export SLIDIX="$build/slidix" XCLOSE="${XCLOSE:-$build/tests/xclose}" DATA_DIR="${SLIDIX_DATA_DIR:-$root/data}"
+export SLIDIX="$build/slidix" XCLOSE="${XCLOSE:-$build/tests/xclose}" WAIT_MARK="$build/tests/libwait_mark.so"
+export DATA_DIR="${SLIDIX_DATA_DIR:-$root/data}"
 if [ -n "${SLIDIX_GAME:-}" ]; then
     # The games start in scratch folders: the command by its full path.
     SLIDIX="$(cd "$(dirname "$SLIDIX_GAME")" && pwd)/$(basename "$SLIDIX_GAME")" || exit 1

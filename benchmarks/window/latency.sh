@@ -22,9 +22,10 @@ dir=$(new_workdir latency)
 # measure NAME CAPTION PROGRAM...: starts PROGRAM with count_frames, waits for
 # its window, lets its start-up settle, times the presses, closes it.
 measure() {
-    local name=$1 caption=$2 id result
+    local name=$1 caption=$2 id result marked
     shift 2
-    (cd "$dir" && exec env LD_PRELOAD="$count_lib" FRAME_COUNT_FILE="$tmp/frames" "$@" >/dev/null 2>&1) &
+    with_mark LD_PRELOAD="$count_lib" FRAME_COUNT_FILE="$tmp/frames" "$@"
+    (cd "$dir" && exec env "${marked[@]}" >/dev/null 2>&1) &
     game_pid=$!
     id=$(wait_window "$caption") || { echo "  $name: no window"; return; }
     sleep 1

@@ -2,12 +2,16 @@
 # benchmarks/windows/), built beside slidix.exe on request but never installed
 # or packed:
 # - slidix_draws: the game with tests/tools/fixed_rand.c linked in, which
-#   serves rand() from a file, since LD_PRELOAD does not reach a Windows program;
+#   serves rand() from a file, since LD_PRELOAD does not reach a Windows program,
+#   and tests/tools/wait_mark.c, which tells the tests when it waits;
 # - minimal_sdl: the minimal SDL program that the game's start-up is set beside.
 option(SLIDIX_WINDOWS_TEST_PROGRAMS "Build the Windows test and benchmark programs" OFF)
 if(SLIDIX_WINDOWS_TEST_PROGRAMS)
-  add_executable(slidix_draws "${PROJECT_SOURCE_DIR}/src/app/main.cpp" "${PROJECT_SOURCE_DIR}/tests/tools/fixed_rand.c")
+  add_executable(slidix_draws "${PROJECT_SOURCE_DIR}/src/app/main.cpp" "${PROJECT_SOURCE_DIR}/tests/tools/fixed_rand.c"
+    "${PROJECT_SOURCE_DIR}/tests/tools/wait_mark.c")
   target_link_libraries(slidix_draws PRIVATE slidix_core)
+  # The tests follow its event wait (tests/tools/wait_mark.c, WAIT_MARK_FILE).
+  target_link_options(slidix_draws PRIVATE -Wl,--wrap=SDL_WaitEvent)
   add_executable(minimal_sdl "${PROJECT_SOURCE_DIR}/benchmarks/minimal_sdl.c")
   target_link_libraries(minimal_sdl PRIVATE PkgConfig::SDL)
 endif()

@@ -51,7 +51,8 @@ print(silent.getsockname()[1], port)
 time.sleep(3600)
 ' >"$tmp/ports" &
 pids+=($!)
-for _ in $(seq 100); do
+limit=$((SECONDS + 60))  # two Python servers starting, beside other tests
+while [ "$SECONDS" -le "$limit" ]; do
     grep -q 'port' "$tmp/server.log" 2>/dev/null && [ -s "$tmp/ports" ] && break
     sleep 0.1
 done

@@ -54,7 +54,8 @@ for font in with bare; do
     frame "lost.first$suffix"
     press "$id" Left
     shot_until "$tmp/lost.end$suffix.png" covered || fail "no loss picture"
-    sleep 0.3
+    # The picture seen whole: the game waits again once it has drawn it.
+    wait_idle "$(taken)" || fail "the game does not wait after the loss"
     shot "$tmp/lost.end$suffix.png"
     frame "lost.end$suffix"
     repeat_until_gone close_window "$id"
@@ -69,7 +70,7 @@ wait_board "$id" "$tmp/won.first.png" || fail "the board never appeared"
 # shellcheck disable=SC2046
 press "$id" $(cat "$out/won.keys")
 shot_until "$tmp/won.end.png" covered || fail "no win picture"
-sleep 0.3
+wait_idle "$(taken)" || fail "the game does not wait after the win"
 shot "$tmp/won.end.png"
 frame won.end
 repeat_until_gone close_window "$id"

@@ -30,7 +30,7 @@ cmake --build "$build" -j 2 --target slidix xclose fixed_rand plan_win slide_boa
 frames=$(mktemp -d /tmp/slidix-web-frames-XXXXXX)
 trap 'rm -rf "$frames"' EXIT
 echo "The desktop game's frames of the boards the page will show:"
-SLIDIX=$build/slidix XCLOSE=$build/tests/xclose FIXED_RAND=$build/tests/libfixed_rand.so \
+SLIDIX=$build/slidix XCLOSE=$build/tests/xclose FIXED_RAND=$build/tests/libfixed_rand.so WAIT_MARK=$build/tests/libwait_mark.so \
     PLAN_WIN=$build/tests/plan_win DATA_DIR=$root/data bash "$root/tests/web/native_frames.sh" "$frames"
 node "$root/tests/web/play_test.js" "$frames"
 # The page as a screen reader hears it, in each engine (Debian's Python: its gi).

@@ -18,10 +18,13 @@ chmod 644 "$tmp/draws" "$tmp/win-draws" "$tmp/win-keys"
 # we are root (root reads any file, whatever its mode).
 as_player=()
 if [ "$(id -u)" -eq 0 ]; then
-    if command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
+    if [ -n "$no_other_user" ]; then
+        as_player=(unavailable)
+    elif command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
         as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env)
     else
         as_player=(unavailable)
+        no_other_user="as root the file stays readable, and there is no other user to run as"
     fi
 fi
 
@@ -45,12 +48,12 @@ tile_at() {  # tile_at FILE ROW COLUMN: true if the cell shows a tile
 # plays ID NAME: the first board is up (tile at row 0, column 1); a slide to the
 # left carries the merged tile to column 0.
 plays() {
-    local i
-    for i in $(seq 40); do
+    local limit
+    limit=$((SECONDS + $(bound 30)))
+    while [ "$SECONDS" -le "$limit" ]; do
         shot "$tmp/$2-before.png"
         tile_at "$tmp/$2-before.png" 0 1 && break
         running || break
-        move_mouse "$1" $((200 + i)) 200
         sleep 0.25
     done
     press "$1" Left
@@ -71,7 +74,7 @@ for kind in missing empty truncated random directory unreadable; do
         run=(env)
         if [ "$kind" = unreadable ]; then
             if [ "${as_player[0]:-}" = unavailable ]; then
-                echo "SKIPPED $name: as root the file stays readable, and no other user to run as"
+                echo "SKIPPED $name: $no_other_user"
                 continue
             fi
             run=("${as_player[@]}" env DISPLAY="$DISPLAY" SDL_VIDEODRIVER=x11)
@@ -83,40 +86,37 @@ for kind in missing empty truncated random directory unreadable; do
 
         case $file in
         box.png)
-            start_in "$dir" "$dir/game" "${run[@]}" "$SLIDIX"
+            start_in "$dir" "$dir/game" "${run[@]}" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_FILE="$tmp/draws" "${game[@]}"
             wait_exit
             check "$name: status 1" 1 "$status"
             ;;
         loose.png | win.png)
             if [ "$file" = loose.png ]; then
                 # Every draw 0: sixteen 4s, and the first slide to the left loses.
-                start_in "$dir" "$dir/game" "${run[@]}" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_AFTER=0 "$SLIDIX"
+                start_in "$dir" "$dir/game" "${run[@]}" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_AFTER=0 "${game[@]}"
                 keys=(Left)
             else
-                start_in "$dir" "$dir/game" "${run[@]}" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_FILE="$tmp/win-draws" "$SLIDIX"
+                start_in "$dir" "$dir/game" "${run[@]}" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_FILE="$tmp/win-draws" "${game[@]}"
                 read -r -a keys <"$tmp/win-keys"
             fi
             id=$(wait_window) || fail "$name: no window"
             wait_board "$id" "$tmp/$name-start.png" || fail "$name: no board"
-            press "$id" "${keys[@]}"
-            asleep 20 || fail "$name: the game never came to rest after the keys"
-            press "$id" Up space
-            sleep 0.3
-            asleep 5
+            inputs $((2 * ${#keys[@]})) press "$id" "${keys[@]}" ||
+                fail "$name: the game never came to rest after the keys"
+            inputs 4 press "$id" Up space || fail "$name: the game ended on a key"
             shot "$tmp/$name-end.png"
             case $(board "$tmp/$name-end.png") in
             *'?'*) fail "$name: something covers the last board" ;;
             *) pass "$name: the last board stays, with no picture" ;;
             esac
-            click "$id"
-            sleep 0.3
+            inputs 2 click "$id"
             running && pass "$name: a click goes on to the last wait" || fail "$name: the game ended early"
             press "$id" space
             wait_exit
             check "$name: a key ends the game with status 0" 0 "$status"
             ;;
         *)
-            start_in "$dir" "$dir/game" "${run[@]}" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_FILE="$tmp/draws" "$SLIDIX"
+            start_in "$dir" "$dir/game" "${run[@]}" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_FILE="$tmp/draws" "${game[@]}"
             id=$(wait_window) || fail "$name: no window"
             plays "$id" "$name"
             repeat_until_gone close_window "$id"
@@ -124,7 +124,7 @@ for kind in missing empty truncated random directory unreadable; do
             check "$name: a window close ends it with status 0" 0 "$status"
             ;;
         esac
-        check "$name: its one message" "${message}x" "$(cat "$dir/game.out"; echo x)"
+        check "$name: its one message" "${message}x" "$(text "$dir/game.out"; echo x)"
     done
 done
 

@@ -29,7 +29,7 @@ esac
 # answers a termination request itself: it restores the terminal and ends the
 # process with its own status, never by the signal.
 start_game "$dir" -u DISPLAY -u SDL_VIDEODRIVER TERM=xterm
-sleep 2
+wait_idle
 running && pass "text mode: the game runs" || fail "text mode: the game ended ($(cat "$dir/err"))"
 kill -TERM "$game_pid" 2>/dev/null
 wait_exit
@@ -49,7 +49,7 @@ done
 # game stops for want of the cell picture.
 empty=$tmp/elsewhere
 mkdir "$empty"
-(cd "$empty" && exec "$SLIDIX" >"$tmp/elsewhere.out" 2>"$tmp/elsewhere.err") &
+(cd "$empty" && exec "${game[@]}" >"$tmp/elsewhere.out" 2>"$tmp/elsewhere.err") &
 game_pid=$!
 wait_exit
 check "another directory: status 1" 1 "$status"
@@ -61,22 +61,22 @@ check "another directory: each missing file named" \
 # the missing background is lost, the game plays on and ends normally.
 dir=$(new_workdir no-back)
 rm "$dir/back.png"
+with_mark
 for output in closed full broken-pipe; do
     case $output in
-    closed) (cd "$dir" && exec "$SLIDIX" >&- 2>"$dir/err") & ;;
-    full) (cd "$dir" && exec "$SLIDIX" >/dev/full 2>"$dir/err") & ;;
+    closed) (cd "$dir" && exec env "${marked[@]}" "${game[@]}" >&- 2>"$dir/err") & ;;
+    full) (cd "$dir" && exec env "${marked[@]}" "${game[@]}" >/dev/full 2>"$dir/err") & ;;
     broken-pipe)
         mkfifo "$tmp/pipe"
         (exec 3<"$tmp/pipe"; exec 3<&-; sleep 30) &  # opens the pipe for reading, then closes it
         reader=$!
-        (cd "$dir" && exec "$SLIDIX" >"$tmp/pipe" 2>"$dir/err") &
+        (cd "$dir" && exec env "${marked[@]}" "${game[@]}" >"$tmp/pipe" 2>"$dir/err") &
         ;;
     esac
     game_pid=$!
     id=$(wait_window) || fail "standard output $output: no window"
     wait_board "$id" "$tmp/$output.png" || true
-    press "$id" Left Up
-    sleep 0.3
+    inputs 4 press "$id" Left Up
     running && pass "standard output $output: the game runs" || fail "standard output $output: the game ended"
     repeat_until_gone close_window "$id"
     wait_exit
@@ -90,7 +90,7 @@ done
 dir=$(new_workdir dummy)
 for signal in TERM INT; do
     start_game "$dir" SDL_VIDEODRIVER=dummy
-    sleep 1.5
+    wait_idle
     running && pass "dummy driver: the game runs" || fail "dummy driver: the game ended ($(cat "$dir/err"))"
     kill -"$signal" "$game_pid" 2>/dev/null
     wait_exit

@@ -1,6 +1,10 @@
 # Installation of the game: what cmake --install lays down, the installed launcher started from elsewhere, from a moved prefix and through a link, and the desktop files.
 . "$(dirname "$0")/lib.sh"
 
+# The installed launcher execs the game itself: a game of another machine
+# would need the kernel to hand it to its emulator (binfmt_misc).
+[ -z "${SLIDIX_LAUNCHER:-}" ] || skip "the installed launcher cannot exec a game that needs $SLIDIX_LAUNCHER in front (no binfmt_misc)"
+
 start_x
 caption='Slidix      By Velmorin'
 source_dir=$(dirname "$DATA_DIR")

@@ -1,8 +1,19 @@
 # Shared steps of the window tests: a private X server, the real game binary in a
 # scratch working directory, key presses, clicks and close requests, screenshots.
 #
-# Needs SLIDIX (the game), XCLOSE (tests/tools/xclose) and DATA_DIR (data/) in the
-# environment, as CTest sets them. Every wait is bounded.
+# The game under test is a parameter: SLIDIX, the game binary, with DATA_DIR
+# its data directory, and for a build of another machine SLIDIX_LAUNCHER, the
+# words of the command that runs it (such as build-arm64/run-slidix, which
+# runs an ARM program under qemu with the package's root as /). The preloaded
+# libraries (WAIT_MARK, FIXED_RAND, ...) are then of the game's architecture;
+# the tools the scripts run themselves (XCLOSE, PLAN_WIN, MAKE_PNG) are this
+# machine's.
+#
+# Needs SLIDIX (the game), XCLOSE (tests/tools/xclose), WAIT_MARK
+# (tests/tools/wait_mark, preloaded into every game started) and DATA_DIR
+# (data/) in the environment, as CTest sets them. Each wait is for the state
+# that the test checks next (the game waiting for an event, a picture on the
+# screen, the process ended), bounded.
 set -u
 
 # The SDL 1.2 library under the game, as CTest chooses it through the library
@@ -12,6 +23,17 @@ if [ -n "${SLIDIX_SDL_MISSING:-}" ]; then
     echo "SKIPPED: sdl12-compat is not installed (Debian package libsdl1.2-compat)"
     exit 77
 fi
+
+read -r -a launcher <<<"${SLIDIX_LAUNCHER:-}"
+# game: the command that runs the game under test.
+game=("${launcher[@]}" "$SLIDIX")
+
+# skip REASON: the whole test cannot run here; says why, with CTest's status
+# for a skipped test.
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
 
 failures=0
 tmp=$(mktemp -d /tmp/slidix-window-XXXXXX)
@@ -67,8 +89,9 @@ start_x() {
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
-    local i
-    for i in $(seq 100); do
+    local limit
+    limit=$((SECONDS + 60))
+    while [ "$SECONDS" -le "$limit" ]; do
         [ -s "$tmp/display" ] && break
         sleep 0.1
     done
@@ -86,67 +109,114 @@ new_workdir() {
     echo "$dir"
 }
 
+# with_mark ARGUMENTS...: sets `marked` to env's ARGUMENTS (-u NAME,
+# NAME=VALUE, then a command) with WAIT_MARK (tests/tools/wait_mark.c) added to
+# the preloads, so that the waits below can follow the game.
+with_mark() {
+    marked=()
+    while [ "${1:-}" = -u ]; do
+        marked+=("$1" "$2")
+        shift 2
+    done
+    [ -n "${WAIT_MARK:-}" ] && marked+=("LD_PRELOAD=$WAIT_MARK")
+    local argument
+    for argument in "$@"; do
+        case $argument in
+        LD_PRELOAD=*) [ -n "${WAIT_MARK:-}" ] && argument+=":$WAIT_MARK" ;;
+        esac
+        marked+=("$argument")
+    done
+}
+
 # start_game DIR [ENV-ARGUMENTS ...]: runs the game in DIR under env with these
 # arguments (-u NAME, NAME=VALUE); its output goes to DIR/out and DIR/err.
 start_game() {
-    local dir=$1
+    local dir=$1 marked
     shift
-    (cd "$dir" && exec env "$@" "$SLIDIX" >"$dir/out" 2>"$dir/err") &
+    with_mark "$@"
+    (cd "$dir" && exec env "${marked[@]}" "${game[@]}" >"$dir/out" 2>"$dir/err") &
     game_pid=$!
 }
 
 # start_in DIR OUTPUT COMMAND...: runs COMMAND, such as an installed launcher,
 # from the working directory DIR, as start_game runs the game; its output goes
 # to OUTPUT.out and OUTPUT.err, so that DIR can be any directory, / included.
+# A NAME=VALUE argument LD_PRELOAD=... in COMMAND (after env) keeps WAIT_MARK.
 start_in() {
-    local dir=$1 output=$2
+    local dir=$1 output=$2 marked
     shift 2
-    (cd "$dir" && exec "$@" >"$output.out" 2>"$output.err") &
+    with_mark "$@"
+    (cd "$dir" && exec env "${marked[@]}" >"$output.out" 2>"$output.err") &
     game_pid=$!
 }
 
-# wait_window [NAME-PATTERN [SECONDS]]: prints the id of the game's window (or
-# of the window whose name matches) once it exists; fails after SECONDS (10)
-# or if the game ended. On sdl12-compat the window that first opens is made
-# anew when the game sizes it to its background, and an input sent to the
-# first one is lost: there the id is the one that stands once the game is done
-# setting up and sleeps in its first wait.
-wait_window() {
-    local pattern=${1:-^Slidix} limit=${2:-10} i id
-    for i in $(seq $((limit * 10))); do
-        id=$(xdotool search --name "$pattern" 2>/dev/null | head -n 1)
-        if [ -n "$id" ]; then
-            if [ "$sdl_library" = sdl12-compat ]; then
-                asleep "$limit" || return 1
-                id=$(xdotool search --name "$pattern" 2>/dev/null | head -n 1)
-            fi
-            [ -n "$id" ] && { echo "$id"; return 0; }
-        fi
-        kill -0 "$game_pid" 2>/dev/null || return 1
-        sleep 0.1
+# The bounds of the waits below, in seconds: far above the slowest honest
+# time seen (CTest runs two window tests at once on two cores; an emulator
+# or valgrind under the game multiplies every time), so that only a game that
+# really never gets there reaches them. SLIDIX_WAIT_SCALE multiplies them
+# (a test of a game run by an emulator sets it).
+scale=${SLIDIX_WAIT_SCALE:-1}
+bound() { echo $(($1 * scale)); }
+
+# mark: the state that wait_mark gives the game's main thread (w<N> waiting
+# for an event, r<N> at work, N events taken so far); another word before its
+# first wait, nothing once it has ended.
+mark() { cat "/proc/$game_pid/comm" 2>/dev/null; }
+
+# taken: the number of events the game has taken so far.
+taken() {
+    local state
+    state=$(mark)
+    case $state in [wr][0-9]*) echo "${state#?}" ;; *) echo 0 ;; esac
+}
+
+# wait_idle [EVENTS [SECONDS]]: waits until the game waits for an event having
+# taken at least EVENTS events (default 0: it is done setting up and waits
+# for its first); false after SECONDS (60) or once the game has ended.
+wait_idle() {
+    local events=${1:-0} limit state
+    [ -n "${WAIT_MARK:-}" ] || { echo "wait_idle: WAIT_MARK names no library: nothing to follow the game by" >&2; return 1; }
+    limit=$((SECONDS + $(bound "${2:-60}")))
+    while [ "$SECONDS" -le "$limit" ]; do
+        state=$(mark) || return 1
+        case $state in w[0-9]*) [ "${state#w}" -ge "$events" ] && return 0 ;; esac
+        sleep 0.05
     done
     return 1
 }
 
-# asleep [SECONDS]: waits (at most SECONDS, 10) until the game uses no
-# processor time for 0.3 s: it sleeps, waiting for an event.
-asleep() {
-    local i before after
-    after=$(awk '{print $14 + $15}' "/proc/$game_pid/stat" 2>/dev/null) || return 1
-    for i in $(seq $((${1:-10} * 10 / 3))); do
-        sleep 0.3
-        before=$after
-        after=$(awk '{print $14 + $15}' "/proc/$game_pid/stat" 2>/dev/null) || return 1
-        [ "$before" = "$after" ] && return 0
-    done
-    return 1
+# inputs EVENTS COMMAND...: runs an input command (press, click, ...), then
+# waits until the game has taken at least EVENTS more events and waits again
+# (wait_idle): a key typed is two events (press and release), a click two,
+# a motion one. False if the game ended meanwhile.
+inputs() {
+    local events=$1 before
+    shift
+    before=$(taken)
+    "$@"
+    wait_idle $((before + events))
+}
+
+# wait_window [NAME-PATTERN [SECONDS]]: once the game is done setting up and
+# waits for its first event (wait_idle), prints the id of its window on view
+# (or of the window whose name matches); false after SECONDS (60) or if the
+# game ended. Setting up, the game sets its mode twice, and the window takes
+# the background's size at the second (sdl12-compat even makes a new window
+# there): the id and size read then are the ones that stay.
+wait_window() {
+    local pattern=${1:-^Slidix} id
+    wait_idle 0 "${2:-60}" || return 1
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && echo "$id"
 }
 
 # wait_exit [SECONDS]: waits for the game to end and sets `status` to its exit
-# status ("timeout" if it was still running, after which it is killed).
+# status ("timeout" if it was still running after SECONDS (30), after which it
+# is killed).
 wait_exit() {
-    local limit=${1:-10} i
-    for i in $(seq $((limit * 20))); do
+    local limit
+    limit=$((SECONDS + $(bound "${1:-30}")))
+    while [ "$SECONDS" -le "$limit" ]; do
         if ! kill -0 "$game_pid" 2>/dev/null; then
             wait "$game_pid"
             status=$?
@@ -166,11 +236,12 @@ running() {
 }
 
 # repeat_until_gone COMMAND...: repeats an input until the game ends (at most
-# 10 s), for inputs that a window still being set up may lose. Repeats are
+# 60 s), for inputs that a window still being set up may lose. Repeats are
 # spaced so that SDL does not take a press for the key's auto-repeat.
 repeat_until_gone() {
-    local i
-    for i in $(seq 40); do
+    local limit
+    limit=$((SECONDS + $(bound 60)))
+    while [ "$SECONDS" -le "$limit" ]; do
         running || return 0
         "$@" >/dev/null 2>&1
         sleep 0.25
@@ -251,16 +322,18 @@ board() {
     echo "$out"
 }
 
-# wait_board ID FILE: waits (at most 10 s) until the board is on the screen,
+# wait_board ID FILE: waits (at most 30 s) until the board is on the screen,
 # moving the mouse over the window to wake the game if it has drawn nothing yet;
 # leaves the screenshot in FILE.
 wait_board() {
-    local i
-    for i in $(seq 40); do
+    local limit i=0
+    limit=$((SECONDS + $(bound 30)))
+    while [ "$SECONDS" -le "$limit" ]; do
         shot "$2"
         case $(board "$2") in *'?'*) ;; *) return 0 ;; esac
         running || return 1
-        move_mouse "$1" $((200 + i)) 200
+        i=$((i + 1))
+        move_mouse "$1" $((200 + i % 100)) 200
         sleep 0.25
     done
     return 1
@@ -285,11 +358,12 @@ check_near() {
 }
 
 # shot_until FILE TEST...: takes screenshots into FILE until TEST (a command,
-# run with FILE appended) succeeds, at most 5 s: a busy machine may draw late.
+# run with FILE appended) succeeds, at most 30 s: a busy machine may draw late.
 shot_until() {
-    local file=$1 i
+    local file=$1 limit
     shift
-    for i in $(seq 20); do
+    limit=$((SECONDS + $(bound 30)))
+    while [ "$SECONDS" -le "$limit" ]; do
         shot "$file"
         "$@" "$file" && return 0
         sleep 0.25
@@ -310,3 +384,13 @@ differs_from() { ! same_picture "$1" "$2"; }
 same_picture() {
     [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
 }
+
+# text FILE: what the game wrote to FILE.
+text() { cat "$1"; }
+# Why no other user can run the game, where none can.
+no_other_user=""
+
+# A Windows game: the same steps under Wine.
+case $SLIDIX in
+*.exe) . "$(dirname "${BASH_SOURCE[0]}")/../windows/wine.sh" ;;
+esac

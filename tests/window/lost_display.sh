@@ -62,14 +62,13 @@ play_to() {
     press "$id" Left
     shot_until "$tmp/end.png" covered || fail "$1: the end picture never appeared"
     [ "$1" = "end screen" ] && return
-    click "$id"
-    sleep 0.5
+    inputs 2 click "$id"
     running && pass "$1: the click left the game waiting" || fail "$1: the game ended on the click"
 }
 
 for where in "turn loop" "end screen" "final wait"; do
     play_to "$where"
-    sleep 0.3
+    wait_idle "$(taken)" || fail "$where: the game does not wait"
     lose_display "$where"
     check "$where: standard output kept" "${message}x" "$(cat "$dir/out"; echo x)"
 done
@@ -80,10 +79,13 @@ done
 # pointer motions over the window do.
 start_x
 start_game "$dir" LD_PRELOAD="$KILL_IN_FLIP" KILL_IN_FLIP_PID="$xvfb_pid" KILL_IN_FLIP_AT=2
-for i in $(seq 100); do
+limit=$((SECONDS + $(bound 60)))
+i=0
+while [ "$SECONDS" -le "$limit" ]; do
+    i=$((i + 1))
     kill -0 "$xvfb_pid" 2>/dev/null || break
     id=$(xdotool search --name '^Slidix' 2>/dev/null | head -n 1)
-    [ -n "$id" ] && move_mouse "$id" $((100 + i)) 100
+    [ -n "$id" ] && move_mouse "$id" $((100 + i % 300)) 100
     sleep 0.1
 done
 kill -0 "$xvfb_pid" 2>/dev/null && fail "drawing: the game never drew a second frame"

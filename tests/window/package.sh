@@ -1,6 +1,8 @@
 # The Debian package: built by CPack, installed with apt-get, started with the command players type, and removed without leaving a file behind.
 . "$(dirname "$0")/lib.sh"
 
+[ -z "${SLIDIX_LAUNCHER:-}" ] || skip "a package of another architecture does not install on this machine, and its game would need $SLIDIX_LAUNCHER in front (no binfmt_misc)"
+
 # This test installs into the system itself.
 if [ "$(id -u)" -ne 0 ]; then
     echo "SKIPPED: installing a Debian package needs root"

@@ -24,9 +24,6 @@ runs() {
     local name=$1 i
     start_game "$dir" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_FILE="$tmp/draws"
     id=$(wait_window) || { fail "$name: no window"; return; }
-    sleep 0.5
-    move_mouse "$id" 300 300
-    sleep 0.5
     shot "$tmp/$name-before.png"
     press "$id" Left
     shot_until "$tmp/$name-after.png" differs_from "$tmp/$name-before.png" && pass "$name: plays" ||
@@ -55,8 +52,7 @@ lost_with() {
     wait_board "$id" "$tmp/full.png" || fail "$name: no board"
     press "$id" Left
     shot_until "$tmp/lost-$1.png" covered && pass "$name: drawn" || fail "$name: no picture"
-    click "$id"
-    sleep 0.3
+    inputs 2 click "$id"
     press "$id" space
     wait_exit
     check "$name: ends with status 0" 0 "$status"

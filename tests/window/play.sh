@@ -32,11 +32,12 @@ id=$(wait_window) || fail "no window"
 wait_board "$id" "$tmp/start.png" || fail "the board never appeared"
 check "first board" ".T.T............" "$(board "$tmp/start.png")"
 
+n=$(taken)
 press "$id" a space Escape Return
 move_mouse "$id" 400 300
 move_mouse "$id" 100 100
 click "$id" 1 50 450
-sleep 0.5
+wait_idle $((n + 12)) || fail "the game did not take the inputs"
 shot "$tmp/after-others.png"
 same_picture "$tmp/start.png" "$tmp/after-others.png" && pass "other keys, motion and clicks change nothing" ||
     fail "other keys, motion or clicks changed the window"
@@ -68,8 +69,7 @@ convert -size 100x100 "xc:$tile_colour" \( "$DATA_DIR/loose.png" -crop 100x100+1
     -composite "$tmp/veiled-tile.png"
 check_near "the last board shows through the picture" "$(rgb "$tmp/veiled-tile.png" 6 50)" "$(rgb "$tmp/lost.png" 116 80)"
 
-press "$id" Left Up space
-sleep 0.5
+inputs 6 press "$id" Left Up space
 shot "$tmp/lost-keys.png"
 same_picture "$tmp/lost.png" "$tmp/lost-keys.png" && pass "keys leave the loss picture up" ||
     fail "a key changed the loss picture"
@@ -83,9 +83,8 @@ start_game "$dir" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_AFTER=0
 id=$(wait_window) || fail "no window"
 wait_board "$id" "$tmp/full.png" || fail "the board never appeared"
 press "$id" Left
-sleep 0.5
-click "$id"
-sleep 0.5
+shot_until "$tmp/lost-again.png" covered || fail "no end picture"
+inputs 2 click "$id"
 running && pass "after the click the game waits" || fail "the game ended on the click"
 press "$id" x
 wait_exit
@@ -105,8 +104,7 @@ press "$id" $(cat "$tmp/win-keys")
 shot_until "$tmp/won.png" covered
 [ -n "${KEEP_SHOTS:-}" ] && cp "$tmp"/*.png "$KEEP_SHOTS"/
 check_near "the win picture is up" "$(rgb "$DATA_DIR/win.png" 320 240)" "$(rgb "$tmp/won.png" 320 240)"
-click "$id" 3
-sleep 0.5
+inputs 2 click "$id" 3
 running && pass "after the click the game waits" || fail "the game ended on the click"
 repeat_until_gone close_window "$id"
 wait_exit

@@ -15,6 +15,21 @@ case $sdl_library in
 sdl12-compat) grep -q '/sdl12-compat/libSDL-1\.2\.so' "/proc/$game_pid/maps" ;;
 *) ! grep -q '/sdl12-compat/' "/proc/$game_pid/maps" && grep -q 'libSDL-1\.2\.so' "/proc/$game_pid/maps" ;;
 esac && pass "the game runs on $sdl_library SDL" || fail "the game does not run on $sdl_library SDL"
+# A game of another machine, run by an emulator against a root made of its
+# package's Depends: every shared library it maps comes from that root, none
+# from this machine (an emulator that looks in the root first may fall back
+# to this machine's files quietly); the test's preloaded mark is the one
+# library from elsewhere.
+if [ -n "${SLIDIX_ROOT:-}" ]; then
+    root=$(realpath "$SLIDIX_ROOT")
+    awk '$6 ~ /\.so/ {print $6}' "/proc/$game_pid/maps" | sort -u >"$tmp/libraries"
+    echo "the game's libraries: $(sed "s|^$root/|ROOT/|" "$tmp/libraries" | tr '\n' ' ')"
+    check "no library from outside the root" "" \
+        "$(grep -v -e "^$root/" -e "^$(realpath "$WAIT_MARK")\$" "$tmp/libraries" | tr '\n' ' ')"
+    for library in ld-linux libc.so.6 libstdc++.so.6 libX11.so.6 libSDL-1.2.so.0 libSDL_image-1.2.so.0 libSDL_ttf-2.0.so.0; do
+        grep -q "^$root/.*/$library" "$tmp/libraries" && pass "$library from the root" || fail "no $library from the root"
+    done
+fi
 check "caption" "$caption" "$(xdotool getwindowname "$id")"
 check "window size is back.png's" "$(image_size "$DATA_DIR/back.png")" "$(window_size "$id")"
 wait_board "$id" "$tmp/first.png" && pass "the first board is drawn" || fail "no board on the screen"

@@ -21,17 +21,15 @@ check_near "the loss picture is up" "$(rgb "$DATA_DIR/loose.png" 320 240)" "$(rg
 convert -size 100x100 "xc:$tile_colour" \( "$DATA_DIR/loose.png" -crop 100x100+110+30 +repage \) \
     -composite "$tmp/veiled-tile.png"
 check_near "the last board shows through the picture" "$(rgb "$tmp/veiled-tile.png" 6 50)" "$(rgb "$tmp/lost.png" 116 80)"
-press "$id" Left Up space Return
-sleep 1
+inputs 8 press "$id" Left Up space Return || fail "the game did not take the keys"
 shot "$tmp/lost-keys.png"
 same_picture "$tmp/lost.png" "$tmp/lost-keys.png" && pass "keys leave the loss picture up" ||
     fail "a key changed the loss picture"
 running && pass "keys do not end the end screen" || fail "the game ended on a key"
-click "$id" 1 320 240
-sleep 1
+inputs 2 click "$id" 1 320 240
 running && pass "after the click the game waits" || fail "the game ended on the click"
 press "$id" x
-wait_exit 20
+wait_exit 120
 check "a key in the last wait ends the game with status 0" 0 "$status"
 check "no stdout.txt or stderr.txt is left" "" "$(cd "$dir" && ls stdout.txt stderr.txt 2>/dev/null)"
 
@@ -42,7 +40,7 @@ wait_board "$id" "$tmp/full2.png" || fail "the board never appeared"
 press "$id" Left
 shot_until "$tmp/lost2.png" covered || fail "no end picture"
 repeat_until_gone close_window "$id"
-wait_exit 20
+wait_exit 120
 check "a close request on the end picture ends the game with status 0" 0 "$status"
 
 # The shipped game with msvcrt's own rand: cycles of left, up, right, down.
@@ -93,7 +91,7 @@ check "a slide to the right brings no tile and packs every row right" yes "$righ
     fail "no tile ever came: $first at first, $most at most"
 running && pass "the game plays on" || fail "the game ended"
 repeat_until_gone close_window "$id"
-wait_exit 20
+wait_exit 120
 check "a close request ends it with status 0" 0 "$status"
 
 finish

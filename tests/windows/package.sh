@@ -44,7 +44,7 @@ start_game "$top"
 id=$(wait_window) || fail "no window from the unzipped folder"
 wait_board "$id" "$tmp/unzipped.png" && pass "the board is drawn" || fail "no board from the unzipped folder"
 repeat_until_gone close_window "$id"
-wait_exit 20
+wait_exit 120
 check "a close request ends it with status 0" 0 "$status"
 check "no stdout.txt or stderr.txt is left" "" "$(cd "$top" && ls stdout.txt stderr.txt 2>/dev/null)"
 check "nothing on Wine's standard output" "" "$(cat "$top/out" "$top/err")"

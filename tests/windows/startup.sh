@@ -17,7 +17,7 @@ wait_board "$id" "$tmp/first.png" && pass "the first board is drawn" || fail "no
 case $(board "$tmp/first.png") in *T*) pass "it holds a tile" ;; *) fail "no tile on the first board" ;; esac
 check_near "the background is drawn" "$(rgb "$DATA_DIR/back.png" 600 460)" "$(rgb "$tmp/first.png" 600 460)"
 repeat_until_gone close_window "$id"
-wait_exit 20
+wait_exit 120
 check "a close request ends it" 0 "$status"
 check "no stdout.txt or stderr.txt is left" "" "$(cd "$dir" && ls stdout.txt stderr.txt 2>/dev/null)"
 check "nothing on Wine's standard output" "" "$(cat "$dir/out")"
@@ -29,7 +29,7 @@ convert -size 720x560 xc:'#203040' PNG24:"$dir/back.png"
 start_game "$dir"
 id=$(wait_window 720x560) && pass "the window follows back.png's size" || fail "the window is not 720x560"
 repeat_until_gone close_window "$id"
-wait_exit 20
+wait_exit 120
 check "closed" 0 "$status"
 
 # The same game with chosen draws (tests/tools/fixed_rand.c linked in): a 2 in
@@ -43,11 +43,12 @@ wait_board "$id" "$tmp/start.png" || fail "the board never appeared"
 check "the chosen first board" ".T.T............" "$(board "$tmp/start.png")"
 
 # Keys and clicks that are not arrows change nothing on the screen.
+n=$(taken)
 press "$id" a space Escape Return F1
 click "$id" 1 50 450
 click "$id" 3 600 20
 move_mouse "$id" 320 240
-sleep 1
+wait_idle $((n + 14)) || fail "the game did not take the inputs"
 shot "$tmp/after-others.png"
 same_picture "$tmp/start.png" "$tmp/after-others.png" && pass "other keys, motion and clicks change nothing" ||
     fail "other keys, motion or clicks changed the window"
@@ -67,7 +68,7 @@ convert "$tmp/Up.png" -crop 100x100+440+30 +repage "$tmp/cell-4.png"
 differs_from "$tmp/cell-2.png" "$tmp/cell-4.png" && pass "the merged tile shows another number" ||
     fail "the merged tile shows the same picture as a 2"
 repeat_until_gone close_window "$id"
-wait_exit 20
+wait_exit 120
 check "a close request during play ends the game with status 0" 0 "$status"
 check "no stdout.txt or stderr.txt is left" "" "$(cd "$dir" && ls stdout.txt stderr.txt 2>/dev/null)"
 

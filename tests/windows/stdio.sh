@@ -12,7 +12,7 @@ box_message=$'\r\nImpossible de charger " box.png "'
 dir=$(new_game_dir without-box)
 rm "$dir/box.png"
 start_game "$dir"
-wait_exit 30
+wait_exit 120
 check "without box.png the status is 1" 1 "$status"
 check "the message in stdout.txt, with a CR-LF line end" "${box_message}x" "$(cat "$dir/stdout.txt"; echo x)"
 [ -e "$dir/stderr.txt" ] && fail "an empty stderr.txt was left" || pass "no stderr.txt"
@@ -23,7 +23,7 @@ check "nothing on Wine's standard output" "" "$(cat "$dir/out")"
 dir=$(new_game_dir no-redirect)
 rm "$dir/box.png"
 start_game "$dir" SDL_STDIO_REDIRECT=0
-wait_exit 30
+wait_exit 120
 check "without box.png and without redirection the status is 1" 1 "$status"
 check "the message on Wine's standard output" "${box_message}x" "$(cat "$dir/out"; echo x)"
 check "no stdout.txt or stderr.txt" "" "$(cd "$dir" && ls stdout.txt stderr.txt 2>/dev/null)"
@@ -35,7 +35,7 @@ for case in "00 console" "no console" "off console" "1 file" "7 file"; do
     dir=$(new_game_dir "redirect-$value")
     rm "$dir/box.png"
     start_game "$dir" SDL_STDIO_REDIRECT="$value"
-    wait_exit 30
+    wait_exit 120
     if [ "${case#* }" = console ]; then
         where="$(cat "$dir/out"; echo x) $(cd "$dir" && ls stdout.txt 2>/dev/null)"
         check "SDL_STDIO_REDIRECT=$value: the message on Wine's standard output" "${box_message}x " "$where"
@@ -54,7 +54,7 @@ cp "$SLIDIX_EXE" "$exe_dir/slidix.exe"
 dir=$(new_workdir data-only)
 rm "$dir/box.png"
 start_wine "$dir" "$exe_dir/slidix.exe"
-wait_exit 30
+wait_exit 120
 check "started from another folder, the status is 1" 1 "$status"
 check "stdout.txt beside the executable" "${box_message}x" "$(cat "$exe_dir/stdout.txt" 2>&1; echo x)"
 check "none in the working directory" "" "$(cd "$dir" && ls stdout.txt stderr.txt 2>/dev/null)"
@@ -66,7 +66,7 @@ rm "$dir/times.ttf"
 start_game "$dir"
 id=$(wait_window) || fail "no window without times.ttf"
 repeat_until_gone close_window "$id"
-wait_exit 20
+wait_exit 120
 check "without times.ttf a close request ends it with status 0" 0 "$status"
 check "its message in stdout.txt" $'\r\nImpossible de charger times.ttf...x' "$(cat "$dir/stdout.txt"; echo x)"
 [ -e "$dir/stderr.txt" ] && fail "an empty stderr.txt was left" || pass "no stderr.txt"
@@ -75,7 +75,7 @@ check "its message in stdout.txt" $'\r\nImpossible de charger times.ttf...x' "$(
 # status is 2; the empty stdout.txt is removed.
 dir=$(new_game_dir no-display)
 start_game "$dir" -u DISPLAY
-wait_exit 60
+wait_exit 120
 check "without a display the status is 2" 2 "$status"
 case $(cat "$dir/stderr.txt" 2>&1) in
 'Unable to init SDL: '*$'\r') pass "the init message in stderr.txt" ;;

@@ -8,9 +8,9 @@ rm -rf "$WINEPREFIX"
 mkdir -p "$(dirname "$WINEPREFIX")"
 start_x
 started=$(date +%s)
-timeout 180 wineboot --init >"$tmp/wineboot.log" 2>&1
+timeout 600 wineboot --init >"$tmp/wineboot.log" 2>&1
 check "wineboot makes the prefix" 0 "$?"
-timeout 60 wineserver -w
+timeout 300 wineserver -w
 [ -f "$WINEPREFIX/system.reg" ] && pass "the prefix holds its registry" ||
     fail "no registry in $WINEPREFIX: $(tail -n 5 "$tmp/wineboot.log")"
 echo "wineboot took $(($(date +%s) - started)) s"
