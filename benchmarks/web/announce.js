@@ -100,14 +100,20 @@ const median = (values) => {
 };
 const range = (values) => `${Math.min(...values).toFixed(1)} to ${Math.max(...values).toFixed(1)}`;
 
+// The test page on the benchmark's draws, once its first board is told.
+async function openTestPage(browser, url) {
+  const page = await browser.newPage({width: 1000, height: 700});
+  await page.beforeScripts((d) => { window.slidixTest = {draws: d}; }, draws);
+  await page.goto(url);
+  for (let i = 0; i < 100 && !(await page.evaluate(() => document.getElementById('slidix-said').textContent)); ++i)
+    await sleep(100);
+  return page;
+}
+
 async function latency(name, url) {
   const browser = await engines.launch(name);
   try {
-    const page = await browser.newPage({width: 1000, height: 700});
-    await page.beforeScripts((d) => { window.slidixTest = {draws: d}; }, draws);
-    await page.goto(url);
-    for (let i = 0; i < 100 && !(await page.evaluate(() => document.getElementById('slidix-said').textContent)); ++i)
-      await sleep(100);
+    const page = await openTestPage(browser, url);
     await page.evaluate(watch);
     let measured = 0;
     for (let i = 0; measured < presses; ++i) {
@@ -138,11 +144,7 @@ async function latency(name, url) {
 async function longGame(url) {
   const browser = await engines.launch('chromium');
   try {
-    const page = await browser.newPage({width: 1000, height: 700});
-    await page.beforeScripts((d) => { window.slidixTest = {draws: d}; }, draws);
-    await page.goto(url);
-    for (let i = 0; i < 100 && !(await page.evaluate(() => document.getElementById('slidix-said').textContent)); ++i)
-      await sleep(100);
+    const page = await openTestPage(browser, url);
     const session = await page.puppeteer.createCDPSession();
     await session.send('Performance.enable');
     const sample = async (turn) => {
@@ -156,11 +158,13 @@ async function longGame(url) {
                   `${metric('JSEventListeners')} listeners; heard "${said}"`);
       return {heap: metric('JSHeapUsedSize'), nodes: metric('Nodes')};
     };
+    // Five samples over the game (every 1,000 turns of the 5,000).
+    const every = Math.max(1, Math.round(turns / 5));
     const samples = [await sample(0)];
     const started = Date.now();
     for (let turn = 1; turn <= turns; ++turn) {
       await page.press(round[(turn - 1) % round.length]);
-      if (turn % 1000 === 0) {
+      if (turn % every === 0) {
         // The announcement of this very turn, before the figures.
         for (let t = 0; t < 100; ++t) {
           const heard = await page.evaluate(() => document.getElementById('slidix-said').textContent);
@@ -173,7 +177,7 @@ async function longGame(url) {
     }
     const seconds = (Date.now() - started) / 1000;
     console.log(`   ${turns} turns in ${seconds.toFixed(0)} s; the JS heap from ${(samples[1].heap / 1024).toFixed(0)} KiB ` +
-                `at turn 1000 to ${(samples[samples.length - 1].heap / 1024).toFixed(0)} KiB at the end, ` +
+                `at turn ${every} to ${(samples[samples.length - 1].heap / 1024).toFixed(0)} KiB at the end, ` +
                 `DOM nodes from ${samples[1].nodes} to ${samples[samples.length - 1].nodes}`);
   } finally {
     await browser.close();
