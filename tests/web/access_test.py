@@ -188,7 +188,8 @@ def text_of(accessible):
 
 def on_event(event):
     try:
-        if event.source.get_attributes().get('id') != 'slidix-said' or event.any_data is None:
+        # A page being closed can send events from objects already gone, with no attributes.
+        if (event.source.get_attributes() or {}).get('id') != 'slidix-said' or event.any_data is None:
             return
         heard.append((time.time(), text_of(event.any_data)))
     except GLib.Error:
@@ -401,6 +402,13 @@ class Page:
     def close(self):
         close(self.browser)
 
+    def region_text(self):
+        """The paragraph that the live region holds now, or None."""
+        if self.region is None or self.region.get_child_count() == 0:
+            return None
+        child = self.region.get_child_at_index(0)
+        return text_of(child) if child is not None else None
+
     def said_since(self, count, test, seconds=10):
         """The first thing heard after the first `count` that passes `test`."""
         def found():
@@ -507,9 +515,8 @@ def first_board(page):
     # (Chromium makes it when asked): then it is read from the live region.
     def told():
         said = next((text for _, text in heard[page.heard_before:] if text.startswith('New game.')), None)
-        if said is None and page.region is not None and page.region.get_child_count() > 0:
-            child = page.region.get_child_at_index(0)
-            said = text_of(child) if child is not None else None
+        if said is None:
+            said = page.region_text()
         return said if said and said.startswith('New game.') else None
     said = wait_for(told, 30)
     if not check('the first board is told', said is not None, repr(heard[-3:])):
@@ -623,8 +630,13 @@ def lost_game(url):
         count = len(heard)
         page.click_canvas()
         said = page.said_since(count, lambda text: not text.startswith('Left'), 30)
-        check('a click on the loss picture goes on to the last wait, heard', said == 'Click, tap or press a key to close the game.',
-              repr(said))
+        how = 'heard'
+        if said is None and engine == 'webkit':
+            # WebKitGTK once sent no event for this paragraph (1 run in about 10), though
+            # the game had gone on: then the paragraph is read from the live region.
+            said, how = page.region_text(), 'not heard on the bus, read from the live region'
+        check('a click on the loss picture goes on to the last wait, told', said == 'Click, tap or press a key to close the game.',
+              f'{said!r} ({how})')
         count = len(heard)
         reading_keys(page, board)
         check('the reading keys do not end the last wait',
