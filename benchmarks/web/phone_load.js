@@ -9,8 +9,18 @@
 // the page is the plain page's time plus the page's compressed bytes over the
 // link: a page that loads in one request, all of it needed, can do no better.
 //
+// Then the breakdown of the page's loads, in the page's own clock (ms from
+// navigation, medians): the page's first and last byte (Navigation Timing);
+// when the page read each block of its payload; the script started; the WebAssembly compiled and
+// instantiated; the font and each picture ready; the run time ready and `main`
+// entered; each mode set, picture load and font opened by the game; its first
+// wait and first flip; the first board seen. A script that runs before the
+// page's own notes the times by wrapping what the page calls (the payload's
+// and the run time's calls, the WebAssembly API, the game's imports by their
+// names): the page itself is the published one, unchanged.
+//
 // Usage: node benchmarks/web/phone_load.js [LOADS [FOLDER]]
-//   LOADS: loads of each page (default 5); FOLDER: the published page
+//   LOADS: loads of each page (default 10); FOLDER: the published page
 //   (default build-web/; another build's, to compare)
 // Run by hand, after ./scripts/web.sh; it uses the web tests' puppeteer-core.
 // Prints the figures; not a test.
@@ -18,13 +28,14 @@
 
 const fs = require('fs');
 const http = require('http');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 
 const root = path.resolve(__dirname, '../..');
 const puppeteer = require(path.join(root, 'tests/web/node_modules/puppeteer-core'));
 const engines = require(path.join(root, 'tests/web/engines'));
-const loads = Number(process.argv[2] || 5);
+const loads = Number(process.argv[2] || 10);
 const published = path.resolve(process.argv[3] || path.join(root, 'build-web'));
 
 const plainPage = `<!doctype html><html><head><meta charset="utf-8"><title>plain</title>
@@ -66,9 +77,134 @@ function serve() {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// Runs in the page before its own scripts: notes, in `window.slidixMarks`, the
+// time of each step of the load that the page's own calls reveal.
+function markSteps() {
+  const marks = window.slidixMarks = [];
+  const mark = (what) => marks.push([what, performance.now()]);
+  const seen = new Set();
+  const markOnce = (what) => {
+    if (!seen.has(what)) {
+      seen.add(what);
+      mark(what);
+    }
+  };
+  // A global that the page sets with `var NAME = ...`: the assignment reaches
+  // this setter, which hands the new value to `hook` (and a value set again
+  // as it was, as index.js does with Module, to `again`).
+  const watch = (name, hook, again) => {
+    let value;
+    Object.defineProperty(window, name, {
+      configurable: true,
+      get: () => value,
+      set: (next) => {
+        if (next === value && again)
+          again();
+        else if (next && next !== value)
+          hook(next);
+        value = next;
+      },
+    });
+  };
+  const wrapped = (fn, before, after) => function(...args) {
+    before(...args);
+    const result = fn.apply(this, args);
+    if (after)
+      after(...args);
+    return result;
+  };
+  const whenSettled = (promise, what) => {
+    promise.then(() => mark(what), () => mark(`${what} (failed)`));
+    return promise;
+  };
+  let runTime = false;
+  watch('slidixPayload', (payload) => {
+    payload.arrived = wrapped(payload.arrived, (name) => {
+      // The run time (index.js) has run by the first block after it.
+      if (!runTime && typeof window.removeRunDependency === 'function') {
+        runTime = true;
+        // ("cp /NAME" is the run time's own, beside the page's NAME)
+        window.removeRunDependency = wrapped(window.removeRunDependency, (name) => {
+          if (!name.startsWith('cp '))
+            mark(`${name} ready`);
+        });
+      }
+      mark(`${name} read by the page`);
+    }, (name) => mark(`${name} handed on`));
+  });
+  watch('slidixPage', (page) => {
+    page.arrived = wrapped(page.arrived, () => mark('page read whole'));
+  });
+  // The game's imports that start its steps, by their names (the import
+  // names themselves are minified).
+  const steps = {_SDL_Init: 'SDL_Init', _SDL_SetVideoMode: 'mode set', _IMG_Load: 'picture loaded',
+                 _TTF_OpenFont: 'font opened', _SDL_Flip: 'flip', __asyncjs__sleepUntilPageInput: 'wait'};
+  watch('Module', (module) => {
+    const ready = module.onRuntimeInitialized;
+    module.onRuntimeInitialized = function() {
+      mark('run time ready');
+      return ready && ready.apply(this, arguments);
+    };
+    const instantiate = module.instantiateWasm;
+    if (instantiate) {
+      module.instantiateWasm = function(imports, receive) {
+        mark('instantiation asked');
+        for (const functions of Object.values(imports)) {
+          for (const [key, fn] of Object.entries(functions)) {
+            const step = typeof fn === 'function' && steps[fn.name];
+            if (step) {
+              let count = 0;
+              functions[key] = function() {
+                const n = ++count;
+                const result = fn.apply(this, arguments);
+                if (n <= 5)
+                  mark(`${step} ${n}`);
+                return result;
+              };
+            }
+          }
+        }
+        return instantiate.call(this, imports, (instance, module) => {
+          mark('instance received');
+          return receive(instance, module);
+        });
+      };
+    }
+    let main;
+    Object.defineProperty(module, '_main', {
+      configurable: true,
+      get: () => main && function() {
+        markOnce('main entered');
+        return main.apply(this, arguments);
+      },
+      set: (fn) => { main = fn; },
+    });
+  }, () => markOnce('index.js started'));
+  const compile = WebAssembly.compile;
+  WebAssembly.compile = function() {
+    mark('WebAssembly compile started');
+    return whenSettled(compile.apply(this, arguments), 'WebAssembly compiled');
+  };
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = function() {
+    return whenSettled(instantiate.apply(this, arguments), 'WebAssembly instantiated');
+  };
+  // Main-thread tasks of 50 ms and more, for the time the page was busy.
+  window.slidixLongTasks = [];
+  try {
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries())
+        window.slidixLongTasks.push([entry.startTime, entry.duration]);
+    }).observe({type: 'longtask', buffered: true});
+  } catch (error) {
+    // no long-task timing in this browser
+  }
+}
+
 // Milliseconds from navigation to the first frame of the canvas that is not
-// blank (the game's first board, the plain page's paint), and the bytes that
-// came over the network before it.
+// blank (the game's first board, the plain page's paint), the bytes that came
+// over the network before it, and the steps of the load in the page's clock:
+// {marks: [[step, ms]...], responseStart, responseEnd, busyAfterLastByte}.
 async function firstFrame(browser, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -84,6 +220,7 @@ async function firstFrame(browser, url) {
     if (started === undefined)
       started = event.timestamp;
   });
+  await page.evaluateOnNewDocument(markSteps);
   await page.evaluateOnNewDocument(() => {
     const look = () => {
       const canvas = document.getElementById('canvas');
@@ -105,14 +242,22 @@ async function firstFrame(browser, url) {
   });
   await page.goto(url, {waitUntil: 'load', timeout: 60000});
   await page.waitForFunction(() => window.firstFrameAt !== undefined, {timeout: 60000, polling: 200});
-  const at = await page.evaluate(() => window.firstFrameAt);
-  const origin = await page.evaluate(() => performance.timeOrigin);
+  const seen = await page.evaluate(() => {
+    const navigation = performance.getEntriesByType('navigation')[0];
+    return {at: window.firstFrameAt, marks: window.slidixMarks, longTasks: window.slidixLongTasks,
+            responseStart: navigation.responseStart, responseEnd: navigation.responseEnd};
+  });
   await context.close();
+  const at = seen.at;
   // CDP timestamps are seconds of a monotonic clock: the bytes of the requests
   // that had finished by the first frame (the navigation's start is the first request).
   const cut = started + at / 1000;
   const bytes = received.filter((r) => r.at <= cut + 0.001).reduce((sum, r) => sum + r.bytes, 0);
-  return {ms: at, bytes, origin};
+  // Main-thread time in long tasks after the last byte, up to the first frame.
+  const busyAfterLastByte = seen.longTasks.reduce((sum, [start, duration]) =>
+    sum + Math.max(0, Math.min(start + duration, at) - Math.max(start, seen.responseEnd)), 0);
+  return {ms: at, bytes, marks: seen.marks || [], responseStart: seen.responseStart, responseEnd: seen.responseEnd,
+          busyAfterLastByte};
 }
 
 const median = (values) => {
@@ -123,37 +268,76 @@ const median = (values) => {
 async function main() {
   const server = await serve();
   const base = `http://127.0.0.1:${server.address().port}/`;
+  const pageBytes = zlib.gzipSync(fs.readFileSync(path.join(published, 'index.html')), {level: 9}).length;
   // Chromium as the web tests launch it; puppeteer's own browser for the emulation.
   const chromium = await engines.launch('chromium');
   const browser = chromium.browser;
   const conditions = puppeteer.PredefinedNetworkConditions['Slow 4G'];
+  const overLink = 1000 * pageBytes / conditions.download;
   console.log(`Chromium ${await browser.version()}, "Slow 4G": ${conditions.latency} ms latency, ` +
-              `${(conditions.download / 1000).toFixed(1)} kB/s down; processor 4 times slower; ${loads} cold loads of each`);
-  const game = [], plain = [];
+              `${(conditions.download / 1000).toFixed(1)} kB/s down; processor 4 times slower; ${loads} cold loads of each, in turn; ` +
+              `load average ${os.loadavg().map((l) => l.toFixed(1)).join(', ')}`);
+  const game = [], plain = [], ratios = [];
   let bytes = 0;
   try {
     for (let i = 0; i < loads; ++i) {
       const p = await firstFrame(browser, base + 'plain.html');
       const g = await firstFrame(browser, base);
       plain.push(p.ms);
-      game.push(g.ms);
+      game.push(g);
       bytes = Math.max(bytes, g.bytes);
+      // This load against the limit that its own plain page sets.
+      ratios.push(g.ms / (p.ms + overLink));
       console.log(`   load ${i + 1}: the page ${g.ms.toFixed(0)} ms (${g.bytes} bytes before its first board), ` +
-                  `the plain page ${p.ms.toFixed(0)} ms`);
+                  `the plain page ${p.ms.toFixed(0)} ms: ${ratios[i].toFixed(2)} times the limit`);
     }
   } finally {
     await chromium.close();
     server.close();
   }
-  const pageBytes = zlib.gzipSync(fs.readFileSync(path.join(published, 'index.html')), {level: 9}).length;
-  const limit = median(plain) + 1000 * pageBytes / conditions.download;
-  const ratio = median(game) / limit;
-  console.log(`first board (median): the page ${median(game).toFixed(0)} ms ` +
-              `(${Math.min(...game).toFixed(0)}-${Math.max(...game).toFixed(0)}), ` +
-              `the plain page ${median(plain).toFixed(0)} ms (${Math.min(...plain).toFixed(0)}-${Math.max(...plain).toFixed(0)})`);
+  const times = game.map((g) => g.ms);
+  const limit = median(plain) + overLink;
+  const ratio = median(times) / limit;
+  const range = (values) => `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)}`;
+  console.log(`first board (median): the page ${median(times).toFixed(0)} ms (${range(times)}), ` +
+              `the plain page ${median(plain).toFixed(0)} ms (${range(plain)})`);
   console.log(`index.html: ${pageBytes} bytes gzip; over the network before the first board: ${bytes} bytes`);
   console.log(`network limit (plain page + ${pageBytes} bytes at ${(conditions.download / 1000).toFixed(1)} kB/s): ` +
-              `${limit.toFixed(0)} ms; the page takes ${ratio.toFixed(2)} times that (goal 1.3)`);
+              `${limit.toFixed(0)} ms; the page takes ${ratio.toFixed(2)} times that (goal 1.1); ` +
+              `each load against its own plain page: ${ratios.map((r) => r.toFixed(2)).sort().join(', ')} ` +
+              `(highest ${Math.max(...ratios).toFixed(2)}, goal 1.3)`);
+
+  // The breakdown: each step's median over the loads that reached it, from
+  // navigation and from the page's last byte.
+  const steps = new Map();
+  const note = (step, load, at) => {
+    if (!Number.isFinite(at))
+      return;
+    if (!steps.has(step))
+      steps.set(step, new Map());
+    if (!steps.get(step).has(load))
+      steps.get(step).set(load, at);
+  };
+  game.forEach((g, load) => {
+    note('first byte of the page', load, g.responseStart);
+    note('last byte of the page', load, g.responseEnd);
+    for (const [step, at] of g.marks)
+      note(step, load, at);
+    note('first board seen (animation frame)', load, g.ms);
+  });
+  const rows = [...steps].map(([step, at]) => {
+    const loadsOf = [...at.keys()];
+    return {step, at: median([...at.values()]), afterLastByte: median(loadsOf.map((l) => at.get(l) - game[l].responseEnd)),
+            count: loadsOf.length};
+  }).sort((a, b) => a.at - b.at);
+  console.log(`\nThe page's load, step by step (page clock; median of ${loads} loads; ms):`);
+  console.log(`${'step'.padEnd(44)} ${'from navigation'.padStart(16)} ${'after last byte'.padStart(16)}`);
+  for (const row of rows) {
+    console.log(`${row.step.padEnd(44)} ${row.at.toFixed(0).padStart(16)} ${row.afterLastByte.toFixed(0).padStart(16)}` +
+                (row.count < loads ? `  (${row.count} loads)` : ''));
+  }
+  console.log(`main-thread long tasks between the last byte and the first board: ` +
+              `${median(game.map((g) => g.busyAfterLastByte)).toFixed(0)} ms (median)`);
 }
 
 main().catch((error) => {
