@@ -19,9 +19,10 @@
 // and the run time's calls, the WebAssembly API, the game's imports by their
 // names): the page itself is the published one, unchanged.
 //
-// Usage: node benchmarks/web/phone_load.js [LOADS [FOLDER]]
+// Usage: node benchmarks/web/phone_load.js [LOADS [FOLDER...]]
 //   LOADS: loads of each page (default 10); FOLDER: the published page
-//   (default build-web/; another build's, to compare)
+//   (default build-web/); several folders (another build's, to compare) are
+//   loaded in turn with the plain page, load after load, each figured apart
 // Run by hand, after ./scripts/web.sh; it uses the web tests' puppeteer-core.
 // Prints the figures; not a test.
 'use strict';
@@ -36,7 +37,7 @@ const root = path.resolve(__dirname, '../..');
 const puppeteer = require(path.join(root, 'tests/web/node_modules/puppeteer-core'));
 const engines = require(path.join(root, 'tests/web/engines'));
 const loads = Number(process.argv[2] || 10);
-const published = path.resolve(process.argv[3] || path.join(root, 'build-web'));
+const folders = (process.argv.length > 3 ? process.argv.slice(3) : [path.join(root, 'build-web')]).map((f) => path.resolve(f));
 
 const plainPage = `<!doctype html><html><head><meta charset="utf-8"><title>plain</title>
 <meta name="viewport" content="width=device-width, initial-scale=1">
@@ -48,20 +49,23 @@ const plainPage = `<!doctype html><html><head><meta charset="utf-8"><title>plain
 const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.png': 'image/png',
                '.webmanifest': 'application/manifest+json'};
 
-// Every file gzip-compressed once, at the level a host would precompress with.
+// Every file gzip-compressed once, at the level a host would precompress with:
+// the plain page at /plain.html, the Nth folder's files under /N/.
 function serve() {
   const cache = new Map();
   const compressed = (file) => {
     if (!cache.has(file)) {
-      const data = file === '/plain.html' ? Buffer.from(plainPage) : fs.readFileSync(path.join(published, file));
+      const match = /^\/(\d+)(\/.*)$/.exec(file);
+      const data = file === '/plain.html' ? Buffer.from(plainPage)
+                                          : fs.readFileSync(path.join(folders[Number(match[1])], match[2]));
       cache.set(file, zlib.gzipSync(data, {level: 9}));
     }
     return cache.get(file);
   };
   const server = http.createServer((request, response) => {
     let file = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    if (file === '/')
-      file = '/index.html';
+    if (file.endsWith('/'))
+      file += 'index.html';
     let body;
     try {
       body = compressed(path.normalize(file));
@@ -123,6 +127,9 @@ function markSteps() {
       // The run time (index.js) has run by the first block after it.
       if (!runTime && typeof window.removeRunDependency === 'function') {
         runTime = true;
+        // Each picture, decoded by the browser, becomes a file of the game's.
+        window.FS.createDataFile = wrapped(window.FS.createDataFile, () => {},
+                                           (parent, name) => mark(`${name} decoded into its file`));
         // ("cp /NAME" is the run time's own, beside the page's NAME)
         window.removeRunDependency = wrapped(window.removeRunDependency, (name) => {
           if (!name.startsWith('cp '))
@@ -265,40 +272,21 @@ const median = (values) => {
   return sorted[sorted.length >> 1];
 };
 
-async function main() {
-  const server = await serve();
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  const pageBytes = zlib.gzipSync(fs.readFileSync(path.join(published, 'index.html')), {level: 9}).length;
-  // Chromium as the web tests launch it; puppeteer's own browser for the emulation.
-  const chromium = await engines.launch('chromium');
-  const browser = chromium.browser;
-  const conditions = puppeteer.PredefinedNetworkConditions['Slow 4G'];
+// Prints one page's figures: its first board against the network's limit,
+// and the breakdown of its loads.
+function report(folder, game, plain, conditions) {
+  const pageBytes = zlib.gzipSync(fs.readFileSync(path.join(folder, 'index.html')), {level: 9}).length;
   const overLink = 1000 * pageBytes / conditions.download;
-  console.log(`Chromium ${await browser.version()}, "Slow 4G": ${conditions.latency} ms latency, ` +
-              `${(conditions.download / 1000).toFixed(1)} kB/s down; processor 4 times slower; ${loads} cold loads of each, in turn; ` +
-              `load average ${os.loadavg().map((l) => l.toFixed(1)).join(', ')}`);
-  const game = [], plain = [], ratios = [];
-  let bytes = 0;
-  try {
-    for (let i = 0; i < loads; ++i) {
-      const p = await firstFrame(browser, base + 'plain.html');
-      const g = await firstFrame(browser, base);
-      plain.push(p.ms);
-      game.push(g);
-      bytes = Math.max(bytes, g.bytes);
-      // This load against the limit that its own plain page sets.
-      ratios.push(g.ms / (p.ms + overLink));
-      console.log(`   load ${i + 1}: the page ${g.ms.toFixed(0)} ms (${g.bytes} bytes before its first board), ` +
-                  `the plain page ${p.ms.toFixed(0)} ms: ${ratios[i].toFixed(2)} times the limit`);
-    }
-  } finally {
-    await chromium.close();
-    server.close();
-  }
   const times = game.map((g) => g.ms);
+  // Each load against the limit that its own plain page sets.
+  const ratios = game.map((g, i) => g.ms / (plain[i] + overLink));
   const limit = median(plain) + overLink;
   const ratio = median(times) / limit;
+  const bytes = Math.max(...game.map((g) => g.bytes));
   const range = (values) => `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)}`;
+  console.log(`\n${folder}:`);
+  game.forEach((g, i) => console.log(`   load ${i + 1}: the page ${g.ms.toFixed(0)} ms (${g.bytes} bytes before its first board), ` +
+                                     `the plain page ${plain[i].toFixed(0)} ms: ${ratios[i].toFixed(2)} times the limit`));
   console.log(`first board (median): the page ${median(times).toFixed(0)} ms (${range(times)}), ` +
               `the plain page ${median(plain).toFixed(0)} ms (${range(plain)})`);
   console.log(`index.html: ${pageBytes} bytes gzip; over the network before the first board: ${bytes} bytes`);
@@ -311,8 +299,6 @@ async function main() {
   // navigation and from the page's last byte.
   const steps = new Map();
   const note = (step, load, at) => {
-    if (!Number.isFinite(at))
-      return;
     if (!steps.has(step))
       steps.set(step, new Map());
     if (!steps.get(step).has(load))
@@ -329,15 +315,41 @@ async function main() {
     const loadsOf = [...at.keys()];
     return {step, at: median([...at.values()]), afterLastByte: median(loadsOf.map((l) => at.get(l) - game[l].responseEnd)),
             count: loadsOf.length};
-  }).sort((a, b) => a.at - b.at);
-  console.log(`\nThe page's load, step by step (page clock; median of ${loads} loads; ms):`);
+  }).sort((a, b) => a.afterLastByte - b.afterLastByte);
+  console.log(`The page's load, step by step (page clock; median of ${game.length} loads; ms):`);
   console.log(`${'step'.padEnd(44)} ${'from navigation'.padStart(16)} ${'after last byte'.padStart(16)}`);
   for (const row of rows) {
     console.log(`${row.step.padEnd(44)} ${row.at.toFixed(0).padStart(16)} ${row.afterLastByte.toFixed(0).padStart(16)}` +
-                (row.count < loads ? `  (${row.count} loads)` : ''));
+                (row.count < game.length ? `  (${row.count} loads)` : ''));
   }
   console.log(`main-thread long tasks between the last byte and the first board: ` +
               `${median(game.map((g) => g.busyAfterLastByte)).toFixed(0)} ms (median)`);
+}
+
+async function main() {
+  const server = await serve();
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  // Chromium as the web tests launch it; puppeteer's own browser for the emulation.
+  const chromium = await engines.launch('chromium');
+  const browser = chromium.browser;
+  const conditions = puppeteer.PredefinedNetworkConditions['Slow 4G'];
+  console.log(`Chromium ${await browser.version()}, "Slow 4G": ${conditions.latency} ms latency, ` +
+              `${(conditions.download / 1000).toFixed(1)} kB/s down; processor 4 times slower; ${loads} cold loads of each, in turn; ` +
+              `load average ${os.loadavg().map((l) => l.toFixed(1)).join(', ')}`);
+  const games = folders.map(() => []), plain = [];
+  try {
+    for (let i = 0; i < loads; ++i) {
+      plain.push((await firstFrame(browser, base + 'plain.html')).ms);
+      for (let f = 0; f < folders.length; ++f)
+        games[f].push(await firstFrame(browser, `${base}${f}/`));
+      process.stdout.write(`   load ${i + 1} of ${loads}\r`);
+    }
+  } finally {
+    await chromium.close();
+    server.close();
+  }
+  folders.forEach((folder, f) => report(folder, games[f], plain, conditions));
+  console.log(`\nload average at the end: ${os.loadavg().map((l) => l.toFixed(1)).join(', ')}`);
 }
 
 main().catch((error) => {
