@@ -25,7 +25,7 @@ need_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev xvfb xdotool 
 
 build=$root/build
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
-cmake --build "$build" -j 2 --target slidix xclose fixed_rand plan_win slide_board >/dev/null
+cmake --build "$build" -j 2 --target slidix xclose fixed_rand wait_mark plan_win slide_board >/dev/null
 
 frames=$(mktemp -d /tmp/slidix-web-frames-XXXXXX)
 trap 'rm -rf "$frames"' EXIT
