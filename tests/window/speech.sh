@@ -151,6 +151,8 @@ same_picture "$tmp/on-end.png" "$tmp/on-read.png" && pass "the reading keys chan
 grep -q '^# CANCEL SELF$' "$log" && pass "each sentence cancels the game's earlier ones" ||
     fail "the game never cancelled its earlier sentences: $(grep '^# ' "$log" | sort -u | tr '\n' ' ')"
 check "speech on: one speech thread" 1 "$(speech_threads)"
+loaded && pass "speech on: libspeechd is loaded (what the checks of speech off look for)" ||
+    fail "speech on: libspeechd is not among the game's mappings"
 repeat_until_gone close_window "$id"
 wait_exit
 check "speech on: the game ends with status 0 on a close" 0 "$status"
