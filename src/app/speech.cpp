@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_thread.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,7 +36,7 @@ Shared shared;
 // Whether `voice` is not Off, read without the lock by speechOn: set by the
 // game's thread when the thread starts and cleared at most once by the speech
 // thread; a late look only gives one more key to the speech or the game.
-volatile bool speaking = false;
+std::atomic<bool> speaking{false};
 
 void finish()
 {
