@@ -6,6 +6,8 @@
 
 #include "app/display.h"
 #include "app/process.h"
+#include "app/speech.h"
+#include "play/frame.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web.h"
 #endif
@@ -44,8 +46,12 @@ int main(int argc, char* argv[])
 #ifdef __EMSCRIPTEN__
     showGameToPage(*game);
 #endif
+#ifndef __EMSCRIPTEN__
+    // The page speaks through its screen reader; the desktop game for itself.
+    startSpeech();
+#endif
     game->play(game->screen, font);
     SDL_Flip(game->screen);
-    waitForInput(true, false);
+    waitToClose(*game);
     return 0;
 }

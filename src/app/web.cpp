@@ -11,21 +11,21 @@
 // with a plain canvas.
 //
 // It is also the page's seam to the game's state: after each frame, when the
-// program waits again, the page hears the board, the score and the stage from
-// the game itself (showGameToPage), and makes of them its text for screen
-// readers (src/app/web_access.js).
+// program waits again, the page hears the board and the stage from the game
+// itself (showGameToPage), with the sentences that the desktop game speaks
+// (src/board/words.h), and puts them in its text for screen readers
+// (src/app/web_access.js).
 #include "app/web.h"
 
+#include "board/words.h"
 #include "play/frame.h"
 
 #include <SDL.h>
 
 #include <emscripten.h>
 
-#include <algorithm>
-#include <iterator>
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -98,66 +98,49 @@ struct Watch {
     const Game* game = nullptr;
     bool eventTaken = false;    // the first frame comes after the first event
     long turns = 0;             // arrow keys taken while the game was on
-    Direction direction = Left; // the latest turn's key, and its board before it
-    std::int32_t before[boardSize][boardSize] = {};
+    Turn turn;                  // the latest turn's key, and its board before it
     bool turnTaken = false;     // the latest event taken was a turn
     bool over = false;          // the turn loop has ended: won or lost
     int endClicks = 0;          // button presses taken once the game was over
 };
 Watch watch;
 
-// Hands the page one frame's state: src/app/web_access.js reads it.
-EM_JS(void, tellPage, (const char* key, const int* board, int score, const char* stage, long turn, int moved,
-                       const int* fresh, int freshCount, const int* made, int madeCount), {
+// Hands the page one frame's state and its sentences (src/board/words.h):
+// src/app/web_access.js reads them. `rows` holds the four rows' sentences,
+// one a line.
+EM_JS(void, tellPage, (const int* board, const char* stage, long turn, const char* said, const char* whole,
+                       const char* score, const char* rows), {
     if (typeof slidixAccess === 'undefined')
         return;
-    var numbers = function(at, count) { return Array.from(HEAP32.subarray(at >> 2, (at >> 2) + count)); };
-    slidixAccess.shown({key: UTF8ToString(key), board: numbers(board, 16), score: score, stage: UTF8ToString(stage),
-                        turn: turn, moved: moved, fresh: numbers(fresh, freshCount), made: numbers(made, madeCount)},
+    slidixAccess.shown({board: Array.from(HEAP32.subarray(board >> 2, (board >> 2) + 16)), stage: UTF8ToString(stage),
+                        turn: turn, said: UTF8ToString(said), whole: UTF8ToString(whole), score: UTF8ToString(score),
+                        rows: UTF8ToString(rows).split('\n')},
                        SDL.events.length);
 });
 
-const char* const directionNames[] = {"Up", "Down", "Right", "Left"};  // indexed by Direction
-
-// What the screen shows now: the board, the score, whether the game is over
-// and the end's picture or the last wait is up, and the latest turn. The
-// turn's slide is replayed with the game's own rule on the board from before
-// it: the cells where the board now differs are the turn's new tiles, and the
-// numbers that the slide made and the board before it lacked are its merges.
+// What the screen shows now: the board, whether the game is over and the
+// end's picture or the last wait is up, and what the player hears of it.
 void tellPageTheFrame()
 {
     const Game& game = *watch.game;
-    std::vector<int> board, fresh, made;
+    std::vector<int> board;
     for (const auto& row : game.grid)
         board.insert(board.end(), row, row + boardSize);
-    int moved = 0;
-    if (watch.turns > 0) {
-        Game slid = game;
-        std::memcpy(slid.grid, watch.before, sizeof slid.grid);
-        moved = slid.slide(watch.direction);
-        std::vector<int> was, now;
-        for (int cell = 0; cell < boardSize * boardSize; ++cell) {
-            const std::int32_t value = slid.grid[cell / boardSize][cell % boardSize];
-            if (value != board[cell])
-                fresh.push_back(cell);
-            if (value != 0)
-                now.push_back(value);
-            if (watch.before[cell / boardSize][cell % boardSize] != 0)
-                was.push_back(watch.before[cell / boardSize][cell % boardSize]);
-        }
-        std::sort(was.begin(), was.end());
-        std::sort(now.begin(), now.end());
-        std::set_difference(now.begin(), now.end(), was.begin(), was.end(), std::back_inserter(made));
-        std::reverse(made.begin(), made.end());
-    }
     // The turn loop's own end test: the game is over once a turn leaves a
     // board that is won or lost (a full first board is played on).
     const TurnStatus status = game.boardStatus();
     if (watch.turnTaken && status != Playing)
         watch.over = true;
-    const char* stage = !watch.over ? "playing" : watch.endClicks > 0 ? "last wait" : status == Won ? "won" : "lost";
-    tellPage(watch.turns > 0 ? directionNames[watch.direction] : "", board.data(), game.score(), stage, watch.turns,
-             moved, fresh.data(), static_cast<int>(fresh.size()), made.data(), static_cast<int>(made.size()));
+    const Stage stage = !watch.over ? Stage::Playing
+                        : watch.endClicks > 0 ? Stage::LastWait
+                        : status == Won ? Stage::Won : Stage::Lost;
+    const char* const stageNames[] = {"playing", "won", "lost", "last wait"};  // indexed by Stage
+    std::string rows;
+    for (int row = 0; row < boardSize; ++row)
+        rows += (row == 0 ? "" : "\n") + rowWords(game, row);
+    tellPage(board.data(), stageNames[static_cast<int>(stage)], watch.turns,
+             frameWords(game, watch.turn, stage, Listener::Page).c_str(), boardWords(game).c_str(),
+             scoreWords(game).c_str(), rows.c_str());
 }
 
 // Notes what the game is about to make of `event`: a turn if it is an arrow
@@ -172,8 +155,7 @@ void noteTaken(const SDL_Event& event)
     watch.turnTaken = !over && event.type == SDL_KEYDOWN && directionOfKey(event.key.keysym.sym, direction);
     if (watch.turnTaken) {
         ++watch.turns;
-        watch.direction = direction;
-        std::memcpy(watch.before, watch.game->grid, sizeof watch.before);
+        recordTurn(watch.turn, *watch.game, direction);
     } else if (over && event.type == SDL_MOUSEBUTTONDOWN) {
         ++watch.endClicks;
     }

@@ -4,7 +4,8 @@
 // The canvas is named, described and in the application role (shell.html), so
 // that a screen reader hands it the arrow keys. What the screen shows is told in
 // text, from the game's own state after each frame (src/app/web.cpp calls
-// `shown`): never from a model of the rules of its own.
+// `shown`), in the sentences that the desktop game speaks (src/board/words.h):
+// never from a model of the rules, nor words, of its own.
 //   - the live region (#slidix-said): after each turn, a short announcement:
 //     the key, the numbers that merges made, the new tiles, the score; or that
 //     nothing moved; the win or the loss with the final score when its picture
@@ -22,57 +23,20 @@ var slidixAccess = (function() {
   var said = document.getElementById('slidix-said');
   var table = document.getElementById('slidix-board');
   // The latest frame's state, as web.cpp tells it: the board (16 numbers, row
-  // by row, 0 for empty), the score, the stage ('playing', 'won' or 'lost'
-  // while the end's picture shows, 'last wait'), and the latest turn: its
-  // number (0 before the first), key, tiles moved, new tiles' cells and the
-  // numbers that its merges made.
+  // by row, 0 for empty), the stage ('playing', 'won' or 'lost' while the
+  // end's picture shows, 'last wait'), the number of turns (0 before the
+  // first), and the sentences: what the frame showed (said), and what the
+  // reading keys read (whole, score, rows).
   var latest = null;
   var told = {turn: -1, stage: ''};
 
   function cellName(value) {
     return value === 0 ? 'empty' : String(value);
   }
-  function place(cell) {
-    return 'row ' + (Math.floor(cell / 4) + 1) + ' column ' + (cell % 4 + 1);
-  }
-  function rowText(state, row) {
-    return 'Row ' + (row + 1) + ': ' + state.board.slice(4 * row, 4 * row + 4).map(cellName).join(', ') + '.';
-  }
-  function tiles(state, cells) {
-    return cells.map(function(cell) { return state.board[cell] + ' at ' + place(cell); }).join(', ');
-  }
-
   function say(text) {
     var line = document.createElement('p');
     line.textContent = text;
     said.replaceChildren(line);
-  }
-
-  // The announcement of a frame: what its turn did, and the end if it came.
-  function announcement(state, stage) {
-    if (stage === 'last wait')
-      return 'Click, tap or press a key to close the game.';
-    var parts = [];
-    if (state.turn === 0) {
-      var all = [];
-      state.board.forEach(function(value, cell) { if (value !== 0) all.push(cell); });
-      parts.push('New game. Tiles: ' + tiles(state, all) + '.');
-    } else if (state.moved === 0) {
-      parts.push(state.key + ': nothing moved.');
-    } else {
-      parts.push(state.key + '.');
-      if (state.made.length > 0)
-        parts.push('Made ' + state.made.join(', ') + '.');
-      if (state.fresh.length > 0)
-        parts.push('New ' + tiles(state, state.fresh) + '.');
-    }
-    if (stage === 'won')
-      parts.push('You won! Final score ' + state.score + '. Click or tap the board to go on.');
-    else if (stage === 'lost')
-      parts.push('Game over: the board is full. Final score ' + state.score + '. Click or tap the board to go on.');
-    else
-      parts.push('Score ' + state.score + '.');
-    return parts.join(' ');
   }
 
   function fillTable(state) {
@@ -99,18 +63,18 @@ var slidixAccess = (function() {
     if (queued > 0)
       return;
     fillTable(state);
-    say(announcement(state, stage));
+    say(state.said);
     told = {turn: state.turn, stage: stage};
   }
 
   // The reading keys: the page's, never the game's (nor the end's wait).
   var reading = {
-    KeyB: function() { return 'Score ' + latest.score + '. ' + [0, 1, 2, 3].map(function(row) { return rowText(latest, row); }).join(' '); },
-    KeyS: function() { return 'Score ' + latest.score + '.'; },
-    Digit1: function() { return rowText(latest, 0); },
-    Digit2: function() { return rowText(latest, 1); },
-    Digit3: function() { return rowText(latest, 2); },
-    Digit4: function() { return rowText(latest, 3); },
+    KeyB: function() { return latest.whole; },
+    KeyS: function() { return latest.score; },
+    Digit1: function() { return latest.rows[0]; },
+    Digit2: function() { return latest.rows[1]; },
+    Digit3: function() { return latest.rows[2]; },
+    Digit4: function() { return latest.rows[3]; },
   };
   function readingKey(event) {
     return !event.ctrlKey && !event.altKey && !event.metaKey && reading.hasOwnProperty(event.code) &&

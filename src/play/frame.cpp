@@ -2,6 +2,8 @@
 #include "play/frame.h"
 
 #include "app/display.h"
+#include "app/speech.h"
+#include "board/words.h"
 
 #include <SDL_ttf.h>
 
@@ -81,13 +83,48 @@ TurnStatus showEndScreen(Game& game, TurnStatus status)
     SDL_Event event;
     for (;;) {
         nextEvent(event);
-        if (event.type == SDL_MOUSEBUTTONDOWN) {
+        const bool enter = event.type == SDL_KEYDOWN &&
+                           (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER);
+        if (event.type == SDL_MOUSEBUTTONDOWN || (enter && speechOn())) {
             SDL_FreeSurface(picture);
             return status;
         }
         if (event.type == SDL_QUIT)
             std::exit(0);
+        if (event.type == SDL_KEYDOWN)
+            readAloud(game, event.key.keysym.sym);
         // Everything else, key presses included, leaves the picture up.
+    }
+}
+
+void waitToClose(const Game& game)
+{
+    if (!speechOn()) {
+        waitForInput(true, false);
+        return;
+    }
+    speak(frameWords(game, Turn(), Stage::LastWait, Listener::Desktop));
+    SDL_Event event;
+    for (;;) {
+        nextEvent(event);
+        if (event.type == SDL_QUIT)
+            std::exit(0);
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+            return;
+        if (event.type == SDL_KEYDOWN && !readAloud(game, event.key.keysym.sym))
+            return;
+    }
+}
+
+bool readAloud(const Game& game, SDLKey key)
+{
+    if (!speechOn())
+        return false;
+    switch (key) {
+    case SDLK_b: speak(boardWords(game)); return true;
+    case SDLK_s: speak(scoreWords(game)); return true;
+    case SDLK_1: case SDLK_2: case SDLK_3: case SDLK_4: speak(rowWords(game, key - SDLK_1)); return true;
+    default: return false;
     }
 }
 
