@@ -157,13 +157,13 @@ wait_exit 120
 check "another key ends the last wait with status 0" 0 "$status"
 
 # The triggers: the desktop's screen-reader flag turns speech on; SLIDIX_SPEECH=off
-# keeps it off then; with neither (the flag as a new prefix has it: no value,
-# then "0"), the game makes no voice at all.
+# keeps it off then; with neither (the flag as a new prefix sets it, "0", and
+# set again), the game makes no voice at all.
 dir=$(new_game_dir triggers "$DRAWS_EXE")
 cp "$tmp/play/draws" "$dir/draws"
 for case in "-|-|silent" "0|-|silent" "1|-|speaks" "1|off|silent" "0|off|silent"; do
     IFS='|' read -r flag choice expected <<<"$case"
-    what="screen-reader flag ${flag/-/unset}, SLIDIX_SPEECH ${choice/-/unset}"
+    what="screen-reader flag ${flag/-/of a new prefix}, SLIDIX_SPEECH ${choice/-/unset}"
     [ "$flag" = - ] || screen_reader "$flag" || fail "$what: the flag could not be set"
     if [ "$choice" = - ]; then start_speaking "$dir"; else start_speaking "$dir" "SLIDIX_SPEECH=$choice"; fi
     id=$(wait_window) || fail "$what: no window"
