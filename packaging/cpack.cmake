@@ -43,6 +43,9 @@ endif()
 # (for a cross build, it reads them from that architecture's run-time packages
 # installed beside the machine's own: scripts/arm.sh installs them).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The game speaks through speech-dispatcher's client library when a screen
+# reader runs, loading it at run time: without it the game plays silently.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libspeechd2")
 
 # "make package_source" archives the tree as it is: leave out what is not source.
 set(CPACK_SOURCE_GENERATOR TGZ)

@@ -151,9 +151,13 @@ $package_only && exit 0
 # first.
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/[|(].*//; s/[[:space:]]//g' | grep . | LC_ALL=C sort -u)
 [ -n "$depends" ] || { echo "arm.sh: $deb has no Depends" >&2; exit 1; }
+# And what the game loads at run time to speak, for the window tests of its
+# voice: the Recommends (speech-dispatcher's client library) and libdbus
+# (through which it asks the desktop whether a screen reader runs).
+loaded="libspeechd2 libdbus-1-3"
 run_root="$out/root"
 # shellcheck disable=SC2086 # one package name a word
-extract_root "$run_root" "$arch $suite merged-usr ${depends//$'\n'/ }" $depends
+extract_root "$run_root" "$arch $suite merged-usr ${depends//$'\n'/ } $loaded" $depends $loaded
 if [ -f "$run_root/.slidix-files" ]; then
     while IFS= read -r file; do rm -f "$run_root/$file"; done <"$run_root/.slidix-files"
 fi

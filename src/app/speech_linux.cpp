@@ -5,6 +5,7 @@
 #include "app/speech_platform.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -32,7 +33,7 @@ constexpr int dbusTypeInvalid = 0;
 // says that a screen reader runs: its ScreenReaderEnabled, which the desktop's
 // screen-reader switch sets. The question does not start the launcher when it
 // is not running (no session, no screen reader), and waits a second at most.
-bool screenReaderEnabled(void* dbus)
+bool screenReaderEnabled(void* dbus, const char* address)
 {
     auto symbol = [dbus](const char* name) { return dlsym(dbus, name); };
     auto errorInit = reinterpret_cast<void (*)(DBusError*)>(symbol("dbus_error_init"));
@@ -58,10 +59,6 @@ bool screenReaderEnabled(void* dbus)
         !iterRecurse || !iterBasic)
         return false;
 
-    // Only the session's own bus: libdbus would otherwise start one for X.
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address == nullptr || *address == '\0')
-        return false;
     DBusError error;
     errorInit(&error);
     void* connection = openPrivate(address, &error);
@@ -110,18 +107,36 @@ struct Speechd {
 };
 Speechd speechd;
 
+// Names the speech thread, as tools that list threads show it: the first
+// call on it does (the screen-reader question, or the connection when
+// SLIDIX_SPEECH=on skips the question).
+void nameThread()
+{
+    static bool named = false;
+    if (!named)
+        pthread_setname_np(pthread_self(), "slidix speech");
+    named = true;
+}
+
 }  // namespace
 
 bool platformScreenReaderRunning()
 {
+    nameThread();
+    // Only the session's own bus: libdbus would otherwise start one for X.
+    // Without a session there is no desktop to ask, and nothing is loaded.
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address == nullptr || *address == '\0')
+        return false;
     void* dbus = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
     if (dbus == nullptr)
         return false;
-    return screenReaderEnabled(dbus);  // the library stays: libdbus cannot be unloaded safely
+    return screenReaderEnabled(dbus, address);  // the library stays: libdbus cannot be unloaded safely
 }
 
 bool platformSpeechConnect()
 {
+    nameThread();
     speechd.library = dlopen("libspeechd.so.2", RTLD_NOW | RTLD_LOCAL);
     if (speechd.library == nullptr) {
         std::fprintf(stderr, "Unable to speak: %s\n", dlerror());

@@ -4,17 +4,21 @@
 line of the log, before it replies; every other command is logged as
 "# COMMAND" and answered with success. Nothing is said aloud.
 
-    fake_speechd.py SOCKET LOG [--silent]
+    fake_speechd.py SOCKET LOG [--silent | --times]
 
 --silent accepts connections and never answers: a server that hangs.
+--times starts each sentence's line with the CLOCK_MONOTONIC time, in
+nanoseconds, at which its end arrived, and a blank (for the benchmarks).
 The socket is ready once it exists. Serves until killed."""
 import os
 import socket
 import sys
 import threading
+import time
 
 path, log_path = sys.argv[1], sys.argv[2]
 silent = '--silent' in sys.argv[3:]
+times = '--times' in sys.argv[3:]
 log_lock = threading.Lock()
 log = open(log_path, 'a', encoding='utf-8')
 
@@ -39,15 +43,14 @@ def serve(connection):
             while True:
                 if receiving:
                     end = data.find(b'\r\n.\r\n')
-                    if end < 0 and data.startswith(b'.\r\n'):
-                        end, text = 0, b''
+                    arrived = time.monotonic_ns()
                     if end < 0:
                         break
-                    text = data[:end] if end > 0 else b''
-                    data = data[end + 5:] if end > 0 else data[3:]
+                    text, data = data[:end], data[end + 5:]
                     # A line starting with ".." stands for one starting with ".".
                     lines = [line[1:] if line.startswith(b'..') else line for line in text.split(b'\r\n')]
-                    write(b'\n'.join(lines).decode('utf-8', 'replace'))
+                    text = b'\n'.join(lines).decode('utf-8', 'replace')
+                    write(f'{arrived} {text}' if times else text)
                     receiving = False
                     connection.sendall(b'225-1\r\n225 OK MESSAGE QUEUED\r\n')
                     continue
