@@ -13,10 +13,12 @@
 
 # The test's own prefix, made from the run's: the system's files linked (Wine
 # only reads them), every other file copied, so that what the test writes to
-# its registry stays in it. The clean-up (tests/windows/wine.sh) ends its
+# its registry stays in it; where the test's folder lies on another file
+# system, all copied. The clean-up (tests/windows/wine.sh) ends its
 # wineserver and removes it with the test's folder.
 own=$tmp/prefix
-cp -al "$WINEPREFIX" "$own"
+cp -al "$WINEPREFIX" "$own" 2>/dev/null || { rm -rf "$own"; cp -a "$WINEPREFIX" "$own"; } ||
+    { echo "FAIL: the prefix could not be copied"; exit 1; }
 find "$own" -type f ! -path '*/windows/system32/*' ! -path '*/windows/syswow64/*' ! -path '*/windows/winsxs/*' \
     -print0 | while IFS= read -r -d '' file; do
     cp -p "$file" "$file.copy" && mv -f "$file.copy" "$file"
