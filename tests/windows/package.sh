@@ -22,9 +22,10 @@ for file in times.ttf back.png box.png alphabox.png win.png loose.png; do
 done
 check "the game's own licence" "$(cat "$DATA_DIR/../LICENSE")" "$(cat "$top/LICENSE.txt")"
 
-# Only system DLLs: the libraries and the C++ run time are linked in.
+# Only system DLLs: the libraries and the C++ run time are linked in; the
+# voice is COM's (OLE32.DLL) and SAPI's own registration.
 imports=$(x86_64-w64-mingw32-objdump -p "$top/slidix.exe" | awk '/DLL Name:/ { print toupper($3) }' | sort | tr '\n' ' ')
-check "the DLLs it imports" "ADVAPI32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL WINMM.DLL " "$imports"
+check "the DLLs it imports" "ADVAPI32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL OLE32.DLL USER32.DLL WINMM.DLL " "$imports"
 x86_64-w64-mingw32-objdump -p "$top/slidix.exe" | grep -q 'Subsystem.*(Windows GUI)' &&
     pass "a Windows program, not a console one" || fail "not a Windows GUI program"
 
