@@ -352,8 +352,7 @@ def read_table(table):
 
 # --- The game's rule, natively ------------------------------------------------------
 
-slider = subprocess.Popen([os.path.join(tools, 'slide_board')], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-started.append(slider)
+slider = start([os.path.join(tools, 'slide_board')], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 
 
 def slide(key, board):
@@ -630,7 +629,13 @@ def first_board(page):
 def turn(page, key, board, orca=None):
     """One arrow key: heard, the board that follows from the last, the table equal to it.
     Returns (the new board, what was heard), or (None, ...) when it went wrong."""
+    count = len(heard)
     said = page.key(key, lambda text: text.startswith(key), 30)
+    if said is None and '' in [text for _, text in heard[count:]]:
+        # Firefox sent the paragraph's addition, but gave its text as empty when
+        # it was read: the paragraph is read from the live region instead.
+        said = page.region_text()
+        said = said if said and said.startswith(key) else None
     if said is None:
         region = page.region.get_child_at_index(0) if page.region is not None else None
         check(f'{key} is heard', False, f'last heard: {heard[-1:]}; the live region holds '
@@ -673,7 +678,7 @@ def reading_keys(page, board):
 
 # A game on the published page: keys chosen so that each one moves something
 # from most boards, and Right twice (a slide to the right brings no new tile:
-# the second one always moves nothing).
+# the second one moves nothing, unless the first left a merge to make).
 published_keys = ['Left', 'Up', 'Right', 'Right', 'Down', 'Left', 'Up', 'Down', 'Right', 'Left', 'Up', 'Left', 'Down',
                   'Right', 'Up', 'Left']
 
@@ -705,6 +710,14 @@ def published_game(url, with_orca):
                 said_last = said
             if i == 5 and board is not None:
                 reading_keys(page, board)
+        # A second Right moves nothing unless the first left a merge behind (a
+        # cell can merge twice in a turn): then Right again, until nothing moves
+        # (a slide to the right brings no new tile, so that comes).
+        for _ in range(6):
+            if nothing > 0 or board is None:
+                break
+            board, (said, _) = turn(page, 'Right', board, orca)
+            nothing += said is not None and said.startswith('Right: nothing moved.')
         check('a slide that moves nothing is heard as such', nothing > 0)
         if orca is not None:
             check('with Orca, every arrow key reached the game and Orca spoke its turn',

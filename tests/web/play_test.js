@@ -598,9 +598,12 @@ async function figures(browser, publishedUrl, plainUrl) {
 
 // --- The keyboard's focus and the audits -------------------------------------------
 
-// What the keyboard's focus is on: the canvas, a slide control by its name, or
-// where else it is.
+// What the keyboard's focus is on: the canvas, a slide control by its name,
+// outside the page (the browser's own bar: Firefox goes there), or where else
+// in the page it is.
 const focusOf = (page) => page.evaluate(() => {
+  if (!document.hasFocus())
+    return 'outside the page';
   const active = document.activeElement;
   if (active === document.getElementById('canvas'))
     return 'canvas';
@@ -608,6 +611,19 @@ const focusOf = (page) => page.evaluate(() => {
     return active.textContent;
   return active ? `elsewhere (${active.tagName.toLowerCase()})` : 'elsewhere';
 });
+
+// Presses Tab (with Shift, if asked) and returns where the focus is then, once
+// it has moved (at most 3 s): some engines move it after the key's answer.
+async function tab(page, shift = false, ms = 3000) {
+  const before = await focusOf(page);
+  await page.press('Tab', {shift});
+  let now = await focusOf(page);
+  for (let i = 0; i < ms / 100 && now === before; ++i) {
+    await sleep(100);
+    now = await focusOf(page);
+  }
+  return now;
+}
 
 const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -652,31 +668,25 @@ async function focusAndAudits(browser, url) {
   check('axe-core with every rule: no violation on the first board', found.length === 0, found.join(' | '));
   const controls = ['Slide left', 'Slide up', 'Slide right', 'Slide down'];
   const visited = [await focusOf(page)];
-  for (let i = 0; i < controls.length; ++i) {
-    await page.press('Tab');
-    visited.push(await focusOf(page));
-  }
-  for (let i = 0; i < controls.length; ++i) {
-    await page.press('Tab', {shift: true});
-    visited.push(await focusOf(page));
-  }
+  for (let i = 0; i < controls.length; ++i)
+    visited.push(await tab(page));
+  for (let i = 0; i < controls.length; ++i)
+    visited.push(await tab(page, true));
   const expected = ['canvas', ...controls, ...controls.slice(0, 3).reverse(), 'canvas'];
   check('Tab goes from the canvas through the four slide controls, and Shift+Tab back to the canvas',
         JSON.stringify(visited) === JSON.stringify(expected), visited.join(' > '));
-  // Out of the game from either end, and in again to the canvas with Tab: at
-  // once, or (headless Firefox, whose next Tab starts from where the focus
-  // left, and which has no bar of its own to go to) round the page.
-  await page.press('Tab', {shift: true});
-  const left = [await focusOf(page)];
-  for (let i = 0; i <= controls.length + 1 && left[left.length - 1] !== 'canvas'; ++i) {
-    await page.press('Tab');
-    left.push(await focusOf(page));
-  }
-  check('Shift+Tab leaves the canvas, and Tab comes back to it',
-        left[0] !== 'canvas' && left[left.length - 1] === 'canvas', left.join(' > '));
+  // Out of the game from either end, and in again with Tab: at once (Chromium,
+  // WebKit), or past the browser's own bar (Firefox, whose stops there all
+  // read as outside the page).
+  const game = ['canvas', ...controls];
+  const left = [await tab(page, true)];
+  for (let i = 0; i < 10 && !game.includes(left[left.length - 1]); ++i)
+    left.push(await tab(page, false, 1000));
+  check('Shift+Tab leaves the canvas, and Tab comes back into the game',
+        !game.includes(left[0]) && game.includes(left[left.length - 1]), left.join(' > '));
+  let out;
   for (let i = 0; i <= controls.length; ++i)
-    await page.press('Tab');
-  const out = await focusOf(page);
+    out = await tab(page);
   // Beyond the page lies the browser's own bar; headless, Chromium goes round to the canvas.
   check('Tab leaves the last slide control, for the browser or round to the canvas', !controls.includes(out), out);
   await page.evaluate(() => document.getElementById('canvas').focus());
