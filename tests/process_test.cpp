@@ -8,7 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -68,4 +72,40 @@ TEST(GuardStandardStreams, OpenStreamsAreLeftAsTheyAre)
         EXPECT_EQ(before[stream].st_ino, after[stream].st_ino) << "stream " << stream;
         EXPECT_EQ(before[stream].st_dev, after[stream].st_dev) << "stream " << stream;
     }
+}
+
+namespace {
+
+// In a child: standard output and error on files, guarded, a message printed on
+// each with no line break, then the process ends as a killed one does, with no
+// exit actions and so no flushing.
+void guardPrintAndDie(const char* out, const char* err)
+{
+    if (!std::freopen(out, "w", stdout) || !std::freopen(err, "w", stderr))
+        std::_Exit(1);
+    guardStandardStreams();
+    std::printf("\nImpossible de charger \" %s \"", "box.png");
+    std::fprintf(stderr, "Unable to init SDL: %s", "no display");
+    std::_Exit(0);
+}
+
+std::string contents(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TEST(GuardStandardStreams, AMessageIsWrittenAsItIsPrinted)
+{
+    const std::string dir = testing::TempDir();
+    const std::string out = dir + "guard_out.txt", err = dir + "guard_err.txt";
+    EXPECT_EXIT(guardPrintAndDie(out.c_str(), err.c_str()), testing::ExitedWithCode(0), "");
+    EXPECT_EQ("\nImpossible de charger \" box.png \"", contents(out));
+    EXPECT_EQ("Unable to init SDL: no display", contents(err));
+    std::remove(out.c_str());
+    std::remove(err.c_str());
 }

@@ -1,6 +1,6 @@
 // The web page's part of the platform layer, for the page's life (run before the
 // program, --pre-js, by the EMSCRIPTEN branch of CMakeLists.txt): leaving the
-// page, and another game after the program's end.
+// page, the keys that move the focus, and another game after the program's end.
 
 // Emscripten's SDL hears the page's `unload` to turn leaving the page into a
 // quit. Browsers are removing that event, and a page that listens to it is kept
@@ -17,6 +17,23 @@
         listener.call(window, {type: 'unload'});
     }, options);
   };
+})();
+
+// Tab and Shift+Tab are the page's, never the game's: they move the keyboard's
+// focus from the canvas to the slide controls and whatever else the page or the
+// browser can focus, and back. Emscripten's SDL hears every key on the document
+// and prevents its default, which would keep the focus on the canvas for ever;
+// here, first of all (capturing, on the window), Tab goes no further than the
+// browser, which moves the focus. The game never hears it: it plays no turn,
+// leaves no picture and ends no wait, and no new game starts on it.
+(function() {
+  function focusKey(event) {
+    if (event.key === 'Tab' || event.keyCode === 9)
+      event.stopImmediatePropagation();
+  }
+  ['keydown', 'keyup', 'keypress'].forEach(function(type) {
+    window.addEventListener(type, focusKey, {capture: true});
+  });
 })();
 
 // After the program's end the page holds its last frame, as the window does on
@@ -40,7 +57,7 @@ var slidixEnd = (function() {
       var note = document.createElement('p');
       note.id = 'slidix-note';
       note.textContent = 'Tap or press a key for a new game';
-      document.body.appendChild(note);
+      (document.querySelector('main') || document.body).appendChild(note);
       // Screen readers hear it too (web_access.js); the note itself is hidden
       // from them, to be heard once.
       note.setAttribute('aria-hidden', 'true');

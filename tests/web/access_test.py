@@ -25,9 +25,14 @@
 #     a key does, heard with the new game's key;
 #   - a won game (plan_win's draws and keys), every turn checked as above.
 # In Chromium and Firefox the published game is played with the screen reader
-# Orca running (no sound: its speech is read from its debug file): it must
-# pass the arrow keys to the game (focus mode) and speak each turn's
-# announcement. Prints one line per check, Orca's speech for three turns, and
+# Orca running: it must pass the arrow keys to the game (focus mode) and speak
+# each turn's announcement, read from its debug file and from what reached the
+# synthesiser of a speech server of this test's own (speech-dispatcher on a
+# private socket, whose only module writes what it is given to a file, with no
+# sound device), so that the machine's speech server and synthesisers, if any,
+# play no part. Everything runs with its home and XDG folders in this test's
+# folder; at the end every process is stopped by its id, and none may be left
+# with that home. Prints one line per check, Orca's speech for three turns, and
 # "N passed, N failed"; exits 1 on any failure, 77 if the bus cannot be had.
 import collections
 import functools
@@ -76,7 +81,7 @@ def start(command, **options):
     return process
 
 
-def end_all():
+def stop_all():
     for process in reversed(started):
         if process.poll() is None:
             try:
@@ -87,11 +92,102 @@ def end_all():
             except ProcessLookupError:
                 pass
     started.clear()
+
+
+def left_behind():
+    """The processes still running with this test's home: what the test started,
+    or what those started in turn (a speech server spawned by a client, a
+    service started by a bus), as (id, command)."""
+    mine = b'\0HOME=' + home.encode() + b'\0'
+    found = []
+    for entry in os.listdir('/proc'):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open(f'/proc/{entry}/environ', 'rb') as environ:
+                if mine not in b'\0' + environ.read():
+                    continue
+            with open(f'/proc/{entry}/cmdline', 'rb') as cmdline:
+                found.append((int(entry), cmdline.read().replace(b'\0', b' ').decode(errors='replace').strip()))
+        except OSError:
+            continue  # gone meanwhile, or not ours to read
+    return found
+
+
+def end_all():
+    stop_all()
+    # Whatever is left is stopped by its id too, so that nothing outlives the test.
+    for pid, _ in left_behind():
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
     shutil.rmtree(temporary, ignore_errors=True)
 
 
 # Ended from outside (a time limit), it still ends what it started.
 signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(1))
+
+
+# The test's home and XDG folders: nothing it starts writes to the real home
+# (speech-dispatcher's socket and logs, dconf's settings, the browsers' caches)
+# or finds a server of the real session there.
+home = os.path.join(temporary, 'home')
+for variable, folder in [('HOME', home), ('XDG_RUNTIME_DIR', os.path.join(temporary, 'run')),
+                         ('XDG_CONFIG_HOME', os.path.join(home, '.config')),
+                         ('XDG_CACHE_HOME', os.path.join(home, '.cache')),
+                         ('XDG_DATA_HOME', os.path.join(home, '.local', 'share')),
+                         ('XDG_STATE_HOME', os.path.join(home, '.local', 'state'))]:
+    os.makedirs(folder, mode=0o700, exist_ok=True)
+    os.environ[variable] = folder
+for variable in ['XDG_SESSION_TYPE', 'XDG_CURRENT_DESKTOP', 'SPEECHD_ADDRESS', 'WAYLAND_DISPLAY']:
+    os.environ.pop(variable, None)
+
+
+class SpeechServer:
+    """speech-dispatcher on a socket of this test, for Orca: its one module (the
+    generic module) appends each piece of text that it is given to a file, and
+    plays nothing (the null sound device). Clients find it through
+    SPEECHD_ADDRESS; with it running none spawns the machine's."""
+
+    def __init__(self):
+        folder = os.path.join(temporary, 'speech')
+        os.makedirs(os.path.join(folder, 'modules'))
+        self.file = os.path.join(folder, 'spoken.txt')
+        socket = os.path.join(os.environ['XDG_RUNTIME_DIR'], 'speech.sock')
+        with open(os.path.join(folder, 'speechd.conf'), 'w') as conf:
+            conf.write('AudioOutputMethod "alsa"\nAudioALSADevice "null"\n'
+                       'AddModule "written" "sd_generic" "written.conf"\nDefaultModule "written"\n'
+                       'DefaultLanguage "en"\n')
+        with open(os.path.join(folder, 'modules', 'written.conf'), 'w') as conf:
+            conf.write(f'GenericExecuteSynth "printf \'%s\\\\n\' \\\'$DATA\\\' >> {self.file}"\n'
+                       'GenericLanguage "en" "en" "utf-8"\nAddVoice "en" "MALE1" "en"\n')
+        self.process = start(['speech-dispatcher', '-s', '-t', '0', '-C', folder, '-c', 'unix_socket', '-S', socket,
+                              '-L', folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.ready = wait_until(lambda: os.path.exists(socket) or self.process.poll() is not None, 30) and \
+            self.process.poll() is None
+        os.environ['SPEECHD_ADDRESS'] = f'unix_socket:{socket}'
+
+    def spoken(self):
+        """All that reached the synthesiser, as one text (the server hands it on
+        sentence by sentence)."""
+        try:
+            with open(self.file, encoding='utf-8', errors='replace') as spoken:
+                return ' '.join(spoken.read().split())
+        except FileNotFoundError:
+            return ''
+
+
+def wait_until(test, seconds):
+    end = time.time() + seconds
+    while not test():
+        if time.time() > end:
+            return False
+        time.sleep(0.05)
+    return True
+
+
+speech = None  # the test's speech server, where there is speech-dispatcher
 
 
 def start_session():
@@ -111,9 +207,10 @@ def start_session():
     bus = start(['dbus-daemon', '--session', '--nofork', '--print-address=1'], stdout=subprocess.PIPE,
                 stderr=subprocess.DEVNULL, text=True)
     os.environ['DBUS_SESSION_BUS_ADDRESS'] = bus.stdout.readline().strip()
-    # Orca's settings go in a folder of the session's own.
-    os.environ['XDG_DATA_HOME'] = os.path.join(temporary, 'data')
-    os.makedirs(os.environ['XDG_DATA_HOME'], mode=0o700, exist_ok=True)
+    # Orca's speech server (Orca needs speech-dispatcher, and so has it).
+    global speech
+    if shutil.which('speech-dispatcher'):
+        speech = SpeechServer()
     start(['/usr/libexec/at-spi-bus-launcher', '--launch-immediately'], stderr=subprocess.DEVNULL)
     deadline = time.time() + 30
     while True:
@@ -255,8 +352,7 @@ def read_table(table):
 
 # --- The game's rule, natively ------------------------------------------------------
 
-slider = subprocess.Popen([os.path.join(tools, 'slide_board')], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-started.append(slider)
+slider = start([os.path.join(tools, 'slide_board')], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 
 
 def slide(key, board):
@@ -533,7 +629,13 @@ def first_board(page):
 def turn(page, key, board, orca=None):
     """One arrow key: heard, the board that follows from the last, the table equal to it.
     Returns (the new board, what was heard), or (None, ...) when it went wrong."""
+    count = len(heard)
     said = page.key(key, lambda text: text.startswith(key), 30)
+    if said is None and '' in [text for _, text in heard[count:]]:
+        # Firefox sent the paragraph's addition, but gave its text as empty when
+        # it was read: the paragraph is read from the live region instead.
+        said = page.region_text()
+        said = said if said and said.startswith(key) else None
     if said is None:
         region = page.region.get_child_at_index(0) if page.region is not None else None
         check(f'{key} is heard', False, f'last heard: {heard[-1:]}; the live region holds '
@@ -576,7 +678,7 @@ def reading_keys(page, board):
 
 # A game on the published page: keys chosen so that each one moves something
 # from most boards, and Right twice (a slide to the right brings no new tile:
-# the second one always moves nothing).
+# the second one moves nothing, unless the first left a merge to make).
 published_keys = ['Left', 'Up', 'Right', 'Right', 'Down', 'Left', 'Up', 'Down', 'Right', 'Left', 'Up', 'Left', 'Down',
                   'Right', 'Up', 'Left']
 
@@ -584,6 +686,8 @@ published_keys = ['Left', 'Up', 'Right', 'Right', 'Down', 'Left', 'Up', 'Down', 
 def published_game(url, with_orca):
     orca = Orca() if with_orca else None
     if orca is not None:
+        if speech is not None:
+            check('the test\'s own speech server runs, for Orca', speech.ready)
         check('Orca starts', orca.ready, repr(orca.speech()[-3:]))
     page = Page(engine, url)
     try:
@@ -594,20 +698,37 @@ def published_game(url, with_orca):
             entered = wait_for(lambda: any("'Focus mode'" in line for line in orca.speech()), 20)
             check('Orca goes into focus mode on the canvas as the page opens', entered, repr(orca.speech()[-6:]))
         spoken = []
+        said_last = None
         nothing = 0
         for i, key in enumerate(published_keys):
             if board is None:
                 return
-            board, (said, speech) = turn(page, key, board, orca)
+            board, (said, line) = turn(page, key, board, orca)
             nothing += said is not None and said.startswith(f'{key}: nothing moved.')
-            if speech is not None:
-                spoken.append(speech)
+            if line is not None:
+                spoken.append(line)
+                said_last = said
             if i == 5 and board is not None:
                 reading_keys(page, board)
+        # A second Right moves nothing unless the first left a merge behind (a
+        # cell can merge twice in a turn): then Right again, until nothing moves
+        # (a slide to the right brings no new tile, so that comes).
+        for _ in range(6):
+            if nothing > 0 or board is None:
+                break
+            board, (said, _) = turn(page, 'Right', board, orca)
+            nothing += said is not None and said.startswith('Right: nothing moved.')
         check('a slide that moves nothing is heard as such', nothing > 0)
         if orca is not None:
             check('with Orca, every arrow key reached the game and Orca spoke its turn',
                   len(spoken) == len(published_keys), f'{len(spoken)} of {len(published_keys)}')
+            if speech is not None and speech.ready:
+                # Orca speaks the latest announcement; one that came while it still
+                # spoke the last may be cut short by the next, as a reader does.
+                last = said_last
+                reached = wait_for(lambda: last in speech.spoken(), 10)
+                check('Orca\'s speech reached the synthesiser of the test\'s speech server, the last turn whole',
+                      reached and 'Screen reader on' in speech.spoken(), repr(speech.spoken()[-200:]))
             print('   Orca\'s speech for three turns:')
             for line in spoken[:3]:
                 print(f'      {line}')
@@ -682,6 +803,10 @@ def main():
             times.append(f'{engine} {time.time() - began:.1f} s')
     finally:
         server.shutdown()
+        stop_all()
+        engine = 'all'
+        left = left_behind()
+        check('every process of the test has ended, none is left with its home', not left, repr(left))
         end_all()
     print(f'time per engine: {", ".join(times)}')
     print(f'{passed} passed, {failed} failed')

@@ -6,6 +6,7 @@
 //   await page.goto(url);                    // and waits for its load event
 //   await page.evaluate(fn, ...args);        // in the page; a returned promise is awaited
 //   await page.press('ArrowLeft');           // a real key press, from the browser's input
+//   await page.press('Tab', {shift: true});  // the same with Shift held
 //   await page.scriptKey('ArrowLeft');       // a KeyboardEvent made by a script, with its keyCode
 //   await page.click(x, y, 'left');          // a real mouse click, in CSS pixels of the viewport
 //   await page.swipe(from, to);              // real touches (browser.touch): one finger's stroke
@@ -204,7 +205,14 @@ class PuppeteerPage {
   }
   async evaluate(fn, ...args) { return this.puppeteer.evaluate(fn, ...args); }
   // Puppeteer's names of keys over CDP are codes ("Space", "KeyA"); over BiDi, key values (" ", "a").
-  async press(name) { await this.puppeteer.keyboard.press(this.engine === 'firefox' ? keyOf(name).key : name); }
+  async press(name, {shift = false} = {}) {
+    const keyboard = this.puppeteer.keyboard;
+    if (shift)
+      await keyboard.down('Shift');
+    await keyboard.press(this.engine === 'firefox' ? keyOf(name).key : name);
+    if (shift)
+      await keyboard.up('Shift');
+  }
   async scriptKey(name) { await this.puppeteer.evaluate(dispatchKey, keyOf(name)); }
   async click(x, y, button = 'left') { await this.puppeteer.mouse.click(x, y, {button}); }
   async move(x, y) { await this.puppeteer.mouse.move(x, y); }
@@ -413,9 +421,12 @@ class WebKitPage {
     return answer.value;
   }
   async actions(sources) { await this.browser.command('POST', '/actions', {actions: sources}); }
-  async press(name) {
-    const value = keyOf(name).webdriver;
-    await this.actions([{type: 'key', id: 'keyboard', actions: [{type: 'keyDown', value}, {type: 'keyUp', value}]}]);
+  async press(name, {shift = false} = {}) {
+    const value = keyOf(name).webdriver, held = keyOf('ShiftLeft').webdriver;
+    const actions = [{type: 'keyDown', value}, {type: 'keyUp', value}];
+    if (shift)
+      actions.unshift({type: 'keyDown', value: held}), actions.push({type: 'keyUp', value: held});
+    await this.actions([{type: 'key', id: 'keyboard', actions}]);
   }
   async scriptKey(name) { await this.evaluate(dispatchKey, keyOf(name)); }
   pointer(steps) {

@@ -596,6 +596,138 @@ async function figures(browser, publishedUrl, plainUrl) {
         gameIdle < plainIdle + 40, `${gameIdle.toFixed(1)} ms against ${plainIdle.toFixed(1)} ms`);
 }
 
+// --- The keyboard's focus and the audits -------------------------------------------
+
+// What the keyboard's focus is on: the canvas, a slide control by its name,
+// outside the page (the browser's own bar: Firefox goes there), or where else
+// in the page it is.
+const focusOf = (page) => page.evaluate(() => {
+  if (!document.hasFocus())
+    return 'outside the page';
+  const active = document.activeElement;
+  if (active === document.getElementById('canvas'))
+    return 'canvas';
+  if (active && active.closest('#slidix-controls'))
+    return active.textContent;
+  return active ? `elsewhere (${active.tagName.toLowerCase()})` : 'elsewhere';
+});
+
+// Presses Tab (with Shift, if asked) and returns where the focus is then, once
+// it has moved (at most 3 s): some engines move it after the key's answer.
+async function tab(page, shift = false, ms = 3000) {
+  const before = await focusOf(page);
+  await page.press('Tab', {shift});
+  let now = await focusOf(page);
+  for (let i = 0; i < ms / 100 && now === before; ++i) {
+    await sleep(100);
+    now = await focusOf(page);
+  }
+  return now;
+}
+
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+// axe-core's every rule (those it leaves off by default too) on the page as it
+// is now: its violations, one line each with the elements at fault.
+async function axeViolations(page) {
+  return page.evaluate(async (source) => {
+    if (typeof axe === 'undefined')
+      (0, eval)(source);
+    const rules = {};
+    for (const {ruleId} of axe.getRules())
+      rules[ruleId] = {enabled: true};
+    const results = await axe.run(document, {rules, resultTypes: ['violations']});
+    return results.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  }, axeSource);
+}
+
+// The Nu HTML Checker (vnu.jar, on Java) on an HTML document: its errors, one
+// line each. `from` is a file, or the document's text.
+function markupErrors(from, isFile) {
+  const jar = require.resolve('vnu-jar/build/dist/vnu.jar');
+  const run = require('child_process').spawnSync('java', ['-jar', jar, '--format', 'json', '--stdout', isFile ? from : '-'],
+                                                 {input: isFile ? undefined : from, encoding: 'utf8', maxBuffer: 1 << 26});
+  if (run.error || run.stdout === '')
+    return [`the checker did not run: ${run.error || run.stderr}`];
+  return JSON.parse(run.stdout).messages.filter((m) => m.type !== 'info')
+    .map((m) => `${m.type} at line ${m.lastLine}: ${m.message}`);
+}
+const documentText = (page) => page.evaluate(() => '<!doctype html>\n' + document.documentElement.outerHTML);
+
+// Tab and Shift+Tab move the focus from the canvas through the four slide
+// controls and back, and out of the page and in again; the game never hears
+// them (no turn, no redraw, still waiting), and the arrow keys play again once
+// the focus is back on the canvas. Then axe-core with every rule finds nothing
+// on the page after its first board, after turns, and with its failure message
+// shown, and the Nu HTML Checker no error in the page as published nor in the
+// page as the game has made it.
+async function focusAndAudits(browser, url) {
+  const page = await open(browser, url, undefined, {clock: fixedClock, ...roomy});
+  const first = await frameWhen(page, drawn);
+  let found = await axeViolations(page);
+  check('axe-core with every rule: no violation on the first board', found.length === 0, found.join(' | '));
+  const controls = ['Slide left', 'Slide up', 'Slide right', 'Slide down'];
+  const visited = [await focusOf(page)];
+  for (let i = 0; i < controls.length; ++i)
+    visited.push(await tab(page));
+  for (let i = 0; i < controls.length; ++i)
+    visited.push(await tab(page, true));
+  const expected = ['canvas', ...controls, ...controls.slice(0, 3).reverse(), 'canvas'];
+  check('Tab goes from the canvas through the four slide controls, and Shift+Tab back to the canvas',
+        JSON.stringify(visited) === JSON.stringify(expected), visited.join(' > '));
+  // Out of the game from either end, and in again with Tab: at once (Chromium,
+  // WebKit), or past the browser's own bar (Firefox, whose stops there all
+  // read as outside the page).
+  const game = ['canvas', ...controls];
+  const left = [await tab(page, true)];
+  for (let i = 0; i < 10 && !game.includes(left[left.length - 1]); ++i)
+    left.push(await tab(page, false, 1000));
+  check('Shift+Tab leaves the canvas, and Tab comes back into the game',
+        !game.includes(left[0]) && game.includes(left[left.length - 1]), left.join(' > '));
+  let out;
+  for (let i = 0; i <= controls.length; ++i)
+    out = await tab(page);
+  // Beyond the page lies the browser's own bar; headless, Chromium goes round to the canvas.
+  check('Tab leaves the last slide control, for the browser or round to the canvas', !controls.includes(out), out);
+  await page.evaluate(() => document.getElementById('canvas').focus());
+  await sleep(300);
+  check('no Tab played a turn or redrew the board, and the game still waits for one',
+        sameFrame(first, await grab(page)) && await waiting(page));
+  await page.press('ArrowLeft');
+  const turned = await settledAfter(page, first);
+  check('back on the canvas, an arrow key plays a turn', !sameFrame(turned, first));
+  for (const name of ['ArrowUp', 'ArrowRight', 'ArrowDown'])
+    await key(page, name);
+  await sleep(300);
+  found = await axeViolations(page);
+  check('axe-core with every rule: no violation after turns', found.length === 0, found.join(' | '));
+  const {errors} = await page.console();
+  check('no error in the console', errors.length === 0, errors.join(' | '));
+  // The markup, in Chromium alone: the same documents in every engine.
+  if (engine === 'chromium') {
+    found = markupErrors(path.join(root, 'build-web', 'index.html'), true);
+    check('the Nu HTML Checker: no error or warning in the published page', found.length === 0, found.join(' | '));
+    found = markupErrors(await documentText(page), false);
+    check('the Nu HTML Checker: no error or warning in the page after turns', found.length === 0, found.join(' | '));
+  }
+  // The failure message, as the page shows it when its load stops.
+  await page.evaluate(() => slidixPage.fail('a test shows the failure message'));
+  const shown = await page.evaluate(() => {
+    const box = document.getElementById('slidix-failure');
+    return box ? {inBody: document.body.contains(box), inMain: !!box.closest('main')} : null;
+  });
+  check('the failure message is in the page\'s body, in its main content', shown && shown.inBody && shown.inMain,
+        JSON.stringify(shown));
+  found = await axeViolations(page);
+  check('axe-core with every rule: no violation with the failure message shown', found.length === 0, found.join(' | '));
+  if (engine === 'chromium') {
+    found = markupErrors(await documentText(page), false);
+    check('the Nu HTML Checker: no error or warning with the failure message shown', found.length === 0,
+          found.join(' | '));
+  }
+  await page.close();
+}
+
 // --- Run --------------------------------------------------------------------------
 
 // Runs each group of checks, a failure to run being a failed check.
@@ -632,7 +764,8 @@ async function main() {
       try {
         const groups = [['the published page', () => publishedInEngine(browser, files.url)],
                         ['two tiles', () => twoTiles(browser, testServer.url, engine === 'chromium')]];
-        groups.push([browser.touch ? 'taps' : 'clicks', () => tapsInEngine(browser, testServer.url)]);
+        groups.push([browser.touch ? 'taps' : 'clicks', () => tapsInEngine(browser, testServer.url)],
+                    ['focus and audits', () => focusAndAudits(browser, files.url)]);
         if (engine === 'chromium') {
           groups.push(['the page served by web.sh', () => publishedPage(browser, published.url)],
                       ['lost game', () => lostGame(browser, testServer.url)],

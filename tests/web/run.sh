@@ -18,9 +18,11 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 # installs Chromium).
 # The accessibility test plays the page through the accessibility bus
 # (at-spi2-core, read by python3-gi and gir1.2-atspi-2.0) with the screen reader
-# Orca, on a session bus of its own (dbus).
+# Orca, on a session bus of its own (dbus), speaking through a speech-dispatcher
+# of its own. The Nu HTML Checker (npm's vnu-jar) runs on Java.
 need_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libxtst-dev \
-    firefox-esr webkit2gtk-driver at-spi2-core dbus orca python3-gi gir1.2-atspi-2.0
+    firefox-esr webkit2gtk-driver at-spi2-core dbus orca speech-dispatcher python3-gi gir1.2-atspi-2.0 \
+    default-jre-headless
 "$root/scripts/web.sh"
 
 build=$root/build

@@ -128,4 +128,21 @@ for kind in missing empty truncated random directory unreadable; do
     done
 done
 
+# A message is in the output file as soon as it is written: a game killed while
+# it plays on without a file (no exit actions, no flushing) has left it there.
+for file in times.ttf alphabox.png; do
+    name="killed-$file"
+    dir=$(new_workdir "$name")
+    rm "$dir/$file"
+    case $file in
+    times.ttf) message=$'\nImpossible de charger times.ttf...' ;;
+    *) message=$'\nImpossible de charger " '"$file"' "' ;;
+    esac
+    start_in "$dir" "$dir/game" "${game[@]}"
+    wait_window >/dev/null || fail "$name: no window"
+    kill -KILL "$game_pid" 2>/dev/null
+    wait_exit
+    check "$name: a game killed while it plays has written its message" "${message}x" "$(text "$dir/game.out"; echo x)"
+done
+
 finish

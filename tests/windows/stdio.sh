@@ -59,12 +59,15 @@ check "started from another folder, the status is 1" 1 "$status"
 check "stdout.txt beside the executable" "${box_message}x" "$(cat "$exe_dir/stdout.txt" 2>&1; echo x)"
 check "none in the working directory" "" "$(cd "$dir" && ls stdout.txt stderr.txt 2>/dev/null)"
 
-# A missing font: the game plays on, and its message stays in stdout.txt
-# after a normal end.
+# A missing font: the game plays on, its message is in stdout.txt while it
+# runs (written as it is printed, not at the end), and stays there after a
+# normal end.
 dir=$(new_game_dir without-font)
 rm "$dir/times.ttf"
 start_game "$dir"
 id=$(wait_window) || fail "no window without times.ttf"
+check "while the game runs, its message is in stdout.txt" $'\r\nImpossible de charger times.ttf...x' \
+    "$(cat "$dir/stdout.txt" 2>&1; echo x)"
 repeat_until_gone close_window "$id"
 wait_exit 120
 check "without times.ttf a close request ends it with status 0" 0 "$status"
