@@ -45,7 +45,9 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # "make package_source" archives the tree as it is: leave out what is not source.
+# The patterns are written again, quoted, into CPackSourceConfig.cmake: a
+# literal dot is escaped twice over.
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/_CPack_Packages/" "\\.deb$")
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/_CPack_Packages/" "/__pycache__/" "\\\\.deb$")
 
 include(CPack)

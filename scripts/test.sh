@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 need_source_lists
 need_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev xvfb xdotool imagemagick \
     desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64 valgrind zlib1g-dev \
-    libsdl1.2-compat lintian libxtst-dev python3 cmark-gfm
+    libsdl1.2-compat lintian libxtst-dev python3 cmark-gfm devscripts
 # The arm64 game and its package, with a root made of the package's Depends
 # and a launcher that plays it there under qemu (scripts/arm.sh): the window
 # tests play it too, as window-arm64.NAME.
