@@ -43,6 +43,9 @@ endif()
 # (for a cross build, it reads them from that architecture's run-time packages
 # installed beside the machine's own: scripts/arm.sh installs them).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Speech: the game loads libspeechd.so.2 at run time when speech is on, so
+# its package is recommended, not required (debian/control says the same).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libspeechd2)
 
 # "make package_source" archives the tree as it is: leave out what is not source.
 # The patterns are written again, quoted, into CPackSourceConfig.cmake: a

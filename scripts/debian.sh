@@ -125,13 +125,15 @@ else
     took "$(du -h "$chroot" | cut -f1)"
 fi
 
-# sbuild_in DIR SBUILD-OPTION...: the source package built in the chroot, in DIR.
+# sbuild_in DIR SBUILD-OPTION...: the source package built in the chroot, in
+# DIR, with sbuild's defaults and these options alone (no ~/.sbuildrc).
+printf '# Only the command line of scripts/debian.sh counts.\n1;\n' >"$out/sbuildrc"
 sbuild_in() {
     local dir=$1
     shift
     rm -rf "$dir"
     mkdir -p "$dir"
-    if ! (cd "$dir" && SBUILD_CONFIG=/dev/null sbuild --chroot-mode=unshare --chroot="$chroot" --dist="$suite" \
+    if ! (cd "$dir" && SBUILD_CONFIG="$out/sbuildrc" sbuild --chroot-mode=unshare --chroot="$chroot" --dist="$suite" \
         --no-run-lintian --no-run-piuparts --no-run-autopkgtest --no-apt-upgrade --no-apt-distupgrade \
         --nolog "$@" "$dsc" >"$dir/sbuild.log" 2>&1); then
         tail -n 60 "$dir/sbuild.log"

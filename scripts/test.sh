@@ -34,6 +34,12 @@ cmake -S "$root/tests/windows" -B "$root/build-windows/tests" -DSLIDIX_WINDOWS_B
 cmake --build "$root/build-windows/tests"
 ctest --test-dir "$root/build-windows/tests" --output-on-failure
 
+# The Debian source package (debian/): built from the commit's tarball, with
+# sbuild in a clean bookworm chroot (twice, for the bytes) and cross for
+# arm64, its autopkgtest run in the chroot, lintian on each, and the package
+# compared with CPack's from build/ (tests/debian/).
+"$root/tests/debian/run.sh" "$root/build"
+
 # Releases: the Windows build's source archives, and scripts/release.sh twice
 # on this commit in two clones, byte for byte (tests/release/).
 need_packages unzip imagemagick
