@@ -113,8 +113,8 @@ if [ "$(cat "$chroot.key" 2>/dev/null)" = "$chroot_key" ] && [ -f "$chroot" ]; t
 else
     step "The $suite chroot: mmdebstrap, with the Build-Depends"
     mkdir -p "$out/chroot"
-    rm -f "$chroot" "$chroot.key"
-    if ! mmdebstrap --variant=buildd --mode=unshare --arch="$arch" \
+    rm -rf "$chroot" "$chroot.new" "$chroot.key"
+    if ! mmdebstrap --variant=buildd --mode=unshare --format=tar --arch="$arch" \
         --include="$(echo $build_depends | tr ' ' ,)" "$suite" "$chroot.new" >"$out/chroot.log" 2>&1; then
         tail -n 30 "$out/chroot.log"
         echo "debian.sh: mmdebstrap failed (all of it in $out/chroot.log)" >&2
