@@ -21,8 +21,8 @@
 #                                     .debs, .changes and log
 #   arm64/                            sbuild's arm64 cross build (the cross
 #                                     and nocheck profiles), the same
-#   amd64-again/                      with --again: a second amd64 build, for
-#                                     comparing bytes
+#   amd64-again/                      with --again: a second amd64 build, with
+#                                     the nocheck profile, for comparing bytes
 #   autopkgtest/                      the package's tests (debian/tests) run
 #                                     on the amd64 package installed in the
 #                                     chroot
@@ -145,9 +145,11 @@ sbuild_in() {
 
 step "sbuild: $arch"
 sbuild_in "$out/$arch" --arch="$arch"
+# Again, with the nocheck profile: the tests are neither built nor run, and
+# the package must not change for that.
 if $again; then
-    step "sbuild: $arch again"
-    sbuild_in "$out/$arch-again" --arch="$arch"
+    step "sbuild: $arch again, with the nocheck profile"
+    DEB_BUILD_OPTIONS=nocheck sbuild_in "$out/$arch-again" --arch="$arch" --profiles=nocheck
 fi
 step "sbuild: arm64, cross-built on $arch"
 DEB_BUILD_OPTIONS=nocheck sbuild_in "$out/arm64" --build="$arch" --host=arm64 --profiles=cross,nocheck

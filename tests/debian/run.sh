@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian source package (debian/), proven as a distribution proves it:
 # scripts/debian.sh --again makes it from the commit's tarball, builds it with
-# sbuild in a clean bookworm chroot for this machine twice and cross for
-# arm64, and runs its autopkgtest (the installed game played under Xvfb) in
+# sbuild in a clean bookworm chroot for this machine twice (the second time
+# with the nocheck profile) and cross for arm64, and runs its autopkgtest (the installed game played under Xvfb) in
 # the chroot; then, here: lintian on the source and on each build, the two
 # builds the same bytes, each build's game hardened (tests/tools/hardening.sh,
 # with the switches read from its debug symbols package), and the package the
@@ -50,7 +50,7 @@ for changes in "$out/slidix_${debian_version}_source.changes" "$out/$arch/slidix
 done
 
 deb=$out/$arch/slidix_${debian_version}_$arch.deb
-check "the package is the same bytes from two builds in clean chroots" \
+check "the package is the same bytes from two builds in clean chroots, the second with the nocheck profile" \
     cmp "$deb" "$out/$arch-again/slidix_${debian_version}_$arch.deb"
 check "its debug symbols too" \
     cmp "$out/$arch/slidix-dbgsym_${debian_version}_$arch.deb" "$out/$arch-again/slidix-dbgsym_${debian_version}_$arch.deb"
