@@ -40,12 +40,13 @@ trap 'rm -rf "$tmp"' EXIT
 #   no-debian-changes               the packaging is upstream's own, in the
 #                                   tarball that the release publishes
 accepted=initial-upload-closes-no-bugs,no-debian-changes
-for changes in "$out/slidix_${debian_version}_source.changes" "$out/$arch/slidix_${debian_version}_$arch.changes" \
-    "$out/arm64/slidix_${debian_version}_arm64.changes"; do
+# (The binary packages are checked alone: the .changes of a build for
+# bookworm names that suite, where debian/changelog names unstable.)
+for package in "$out/slidix_${debian_version}_source.changes" "$out/$arch"/*.deb "$out/arm64"/*.deb; do
     status=0
-    lintian --pedantic --info --fail-on error,warning --suppress-tags "$accepted" "$changes" >"$tmp/lintian.log" 2>&1 || status=$?
+    lintian --pedantic --display-info --fail-on error,warning --suppress-tags "$accepted" "$package" >"$tmp/lintian.log" 2>&1 || status=$?
     grep -v '^running with root privileges' "$tmp/lintian.log" | sed 's/^/   /' || true
-    check "lintian --pedantic: no error or warning in $(basename "$changes")" \
+    check "lintian --pedantic: no error or warning in $(basename "$package")" \
         eval '[ $status -eq 0 ] && ! grep -q "^[EW]: " "$tmp/lintian.log"'
 done
 
