@@ -13,7 +13,7 @@
 #   each "yes"; its stack-clash point "yes", or "unknown" where no function has
 #   a frame of variable size (the only code it knows to look for, on x86);
 # - the compiler's switches recorded in DEBUG for each of its sources: the
-#   stack protector, stack-clash protection and, on amd64, control-flow
+#   stack protector, stack-clash protection (on amd64, arm64 and armhf) and, on amd64, control-flow
 #   protection (on arm64, branch protection), and optimisation, without which
 #   _FORTIFY_SOURCE does nothing. hardening-check's own
 #   control-flow point looks at the program's notes, which the linker marks
@@ -31,7 +31,7 @@ machine=$(readelf -h "$game" 2>/dev/null | sed -n 's/^ *Machine: *//p')
 case $machine in
 *X86-64*) switches=(-fstack-protector-strong -fstack-clash-protection -fcf-protection) ;;
 *AArch64*) switches=(-fstack-protector-strong -fstack-clash-protection -mbranch-protection=standard) ;;
-ARM) switches=(-fstack-protector-strong) ;;
+ARM) switches=(-fstack-protector-strong -fstack-clash-protection) ;;
 *) echo "FAIL: $game is not an x86-64 or ARM program (${machine:-not ELF})"; exit 1 ;;
 esac
 

@@ -29,7 +29,12 @@ check "the DLLs it imports" "ADVAPI32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER
 # and runs none of its data (NX).
 characteristics=$(x86_64-w64-mingw32-objdump -p "$top/slidix.exe" | sed -n '/^DllCharacteristics/,/^[^[:space:]]/p' |
     awk 'NR > 1 && /^[[:space:]]/ { print $1 }' | sort | tr '\n' ' ')
-check "its DLL characteristics" "DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT " "$characteristics"
+for characteristic in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
+    case " $characteristics" in
+    *" $characteristic "*) pass "DLL characteristic $characteristic" ;;
+    *) fail "no DLL characteristic $characteristic (it has: $characteristics)" ;;
+    esac
+done
 # The stack protector, linked into the program itself (libssp, statically):
 # its guard and its failure handler, in the unstripped build of the same program.
 if [ -f "${SLIDIX_EXE:-}" ]; then
