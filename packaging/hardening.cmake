@@ -25,7 +25,9 @@ if(NOT SLIDIX_HARDENING OR EMSCRIPTEN)
   return()
 endif()
 if(WIN32)
+  # At the link too: there the switch brings in libssp (-lssp).
   add_compile_options(-fstack-protector-strong)
+  add_link_options(-fstack-protector-strong)
   return()
 endif()
 
