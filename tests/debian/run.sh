@@ -84,7 +84,10 @@ listing() { dpkg-deb -c "$1" | awk '$6 != "./" { print $1, $6 }' | grep -v ' \./
 diff <(listing "$cpack_deb") <(listing "$deb") >"$tmp/files.diff" || true
 sed 's/^/   /' "$tmp/files.diff"
 check "the same files and modes as CPack's package" test ! -s "$tmp/files.diff"
-check "and a Debian changelog beside them" eval 'dpkg-deb -c "$deb" | grep -q " \./usr/share/doc/slidix/changelog\.Debian\.gz$"'
+# (The listing read whole: grep -q would close the pipe early, and pipefail
+# take dpkg-deb's broken pipe for a no.)
+check "and a Debian changelog beside them" \
+    eval '[ -n "$(dpkg-deb -c "$deb" | grep " \./usr/share/doc/slidix/changelog\.Debian\.gz$")" ]'
 for field in Depends Recommends; do
     names() { dpkg-deb -f "$1" "$field" | tr ',|' '\n\n' | sed 's/(.*//; s/[[:space:]]//g' | grep . | LC_ALL=C sort -u; }
     check "the same $field as CPack's package: $(names "$deb" | tr '\n' ' ')" \
