@@ -48,7 +48,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libspeechd2")
 
 # "make package_source" archives the tree as it is: leave out what is not source.
+# The patterns are written again, quoted, into CPackSourceConfig.cmake: a
+# literal dot is escaped twice over.
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/_CPack_Packages/" "\\.deb$")
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/_CPack_Packages/" "/__pycache__/" "\\\\.deb$")
 
 include(CPack)

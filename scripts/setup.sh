@@ -70,7 +70,7 @@ need_source_lists() {
     unset SLIDIX_APT_UPDATED
 }
 
-build_packages=(g++ make cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libx11-dev)
+build_packages=(g++ make cmake pkg-config dpkg-dev libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libx11-dev)
 
 # build_game DIR [CMAKE-ARGUMENTS...]: configures and builds in DIR.
 build_game() {

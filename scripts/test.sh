@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 need_source_lists
 need_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev xvfb xdotool imagemagick \
     desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64 valgrind zlib1g-dev \
-    libsdl1.2-compat lintian libxtst-dev python3 cmark-gfm libspeechd2 dbus-daemon at-spi2-core
+    libsdl1.2-compat lintian libxtst-dev python3 cmark-gfm libspeechd2 dbus-daemon at-spi2-core devscripts
 # The arm64 game and its package, with a root made of the package's Depends
 # and a launcher that plays it there under qemu (scripts/arm.sh): the window
 # tests play it too, as window-arm64.NAME.
@@ -33,6 +33,12 @@ need_packages wine wine64 icoutils unzip xvfb xdotool imagemagick
 cmake -S "$root/tests/windows" -B "$root/build-windows/tests" -DSLIDIX_WINDOWS_BUILD="$root/build-windows" >/dev/null
 cmake --build "$root/build-windows/tests"
 ctest --test-dir "$root/build-windows/tests" --output-on-failure
+
+# The Debian source package (debian/): built from the commit's tarball, with
+# sbuild in a clean bookworm chroot (twice, for the bytes) and cross for
+# arm64, its autopkgtest run in the chroot, lintian on each, and the package
+# compared with CPack's from build/ (tests/debian/).
+"$root/tests/debian/run.sh" "$root/build"
 
 # Releases: the Windows build's source archives, and scripts/release.sh twice
 # on this commit in two clones, byte for byte (tests/release/).

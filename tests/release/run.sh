@@ -63,6 +63,7 @@ for clone in "${clones[@]}"; do
 done
 
 . "$root/tests/release/lib.sh"
+need_packages devscripts  # hardening-check
 
 one=${clones[0]}/dist two=${clones[1]}/dist
 artifacts=("slidix_${version}_amd64.deb" "slidix_${version}_arm64.deb" "slidix_${version}_armhf.deb"
@@ -123,6 +124,15 @@ for arch in amd64 arm64 armhf; do
     grep -E '^[EW]: ' "$tmp/lintian-$arch.log" | sed 's/^/    lintian: /' || true
     check "$arch package: lintian reports no error and no warning" \
         eval '[ "$lintian_status" = 0 ] && ! grep -qE "^[EW]: " "$tmp/lintian-$arch.log"'
+    # Hardened as Debian's programs are, with the switches read from the
+    # clone's unstripped build of the same game.
+    unstripped=${clones[0]}/$([ "$arch" = amd64 ] && echo build-release || echo "build-$arch/game")/slidix
+    if "$root/tests/tools/hardening.sh" "$files/usr/libexec/slidix/slidix" "$unstripped" >"$tmp/hardening-$arch.log" 2>&1; then
+        check "$arch package: its game is hardened (hardening-check, and the switches of each source)" true
+    else
+        sed 's/^/    /' "$tmp/hardening-$arch.log"
+        check "$arch package: its game is hardened (hardening-check, and the switches of each source)" false
+    fi
     [ "$arch" = amd64 ] && continue
     amd64_deb=$one/slidix_${version}_amd64.deb
     check "$arch package: the amd64 package's entries (paths, modes, owners)" \

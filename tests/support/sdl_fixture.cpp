@@ -30,7 +30,8 @@ ScratchDir::~ScratchDir()
 {
     if (chdir(previous.c_str()) != 0)
         ADD_FAILURE() << "cannot return to " << previous;
-    std::system(("rm -rf '" + dir + "'").c_str());
+    if (std::system(("rm -rf '" + dir + "'").c_str()) != 0)
+        ADD_FAILURE() << "cannot remove " << dir;
 }
 
 void writePicture(const char* name, int width, int height, Uint8 r, Uint8 g, Uint8 b)

@@ -26,6 +26,24 @@ check "the game's own licence" "$(cat "$DATA_DIR/../LICENSE")" "$(cat "$top/LICE
 # voice is COM's (OLE32.DLL) and SAPI's own registration.
 imports=$(x86_64-w64-mingw32-objdump -p "$top/slidix.exe" | awk '/DLL Name:/ { print toupper($3) }' | sort | tr '\n' ' ')
 check "the DLLs it imports" "ADVAPI32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL OLE32.DLL USER32.DLL WINMM.DLL " "$imports"
+# Windows places it anywhere in a 64-bit address space (ASLR, high-entropy)
+# and runs none of its data (NX).
+characteristics=$(x86_64-w64-mingw32-objdump -p "$top/slidix.exe" | sed -n '/^DllCharacteristics/,/^[^[:space:]]/p' |
+    awk 'NR > 1 && /^[[:space:]]/ { print $1 }' | sort | tr '\n' ' ')
+for characteristic in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
+    case " $characteristics" in
+    *" $characteristic "*) pass "DLL characteristic $characteristic" ;;
+    *) fail "no DLL characteristic $characteristic (it has: $characteristics)" ;;
+    esac
+done
+# The stack protector, linked into the program itself (libssp, statically):
+# its guard and its failure handler, in the unstripped build of the same program.
+if [ -f "${SLIDIX_EXE:-}" ]; then
+    protector=$(x86_64-w64-mingw32-nm "$SLIDIX_EXE" | awk '$3 == "__stack_chk_fail" || $3 == "__stack_chk_guard" { print $3 }' | sort | tr '\n' ' ')
+    check "the stack protector, linked in" "__stack_chk_fail __stack_chk_guard " "$protector"
+else
+    fail "no unstripped slidix.exe at [${SLIDIX_EXE:-}]"
+fi
 x86_64-w64-mingw32-objdump -p "$top/slidix.exe" | grep -q 'Subsystem.*(Windows GUI)' &&
     pass "a Windows program, not a console one" || fail "not a Windows GUI program"
 
