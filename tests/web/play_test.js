@@ -675,15 +675,17 @@ async function focusAndAudits(browser, url) {
   const expected = ['canvas', ...controls, ...controls.slice(0, 3).reverse(), 'canvas'];
   check('Tab goes from the canvas through the four slide controls, and Shift+Tab back to the canvas',
         JSON.stringify(visited) === JSON.stringify(expected), visited.join(' > '));
-  // Out of the game from either end, and in again with Tab: at once (Chromium,
-  // WebKit), or past the browser's own bar (Firefox, whose stops there all
-  // read as outside the page).
+  // Shift+Tab leaves the canvas: for the page's body (Chromium), the browser's
+  // own bar (Firefox, whose stops there all read as outside the page), or
+  // round to the last slide control (WebKit); Tab comes back into the game
+  // (Firefox, from its bar, to the control where the focus last was).
   const game = ['canvas', ...controls];
   const left = [await tab(page, true)];
   for (let i = 0; i < 10 && !game.includes(left[left.length - 1]); ++i)
     left.push(await tab(page, false, 1000));
   check('Shift+Tab leaves the canvas, and Tab comes back into the game',
-        !game.includes(left[0]) && game.includes(left[left.length - 1]), left.join(' > '));
+        left[0] !== 'canvas' && game.includes(left[left.length - 1]), left.join(' > '));
+  await page.evaluate(() => document.getElementById('canvas').focus());
   let out;
   for (let i = 0; i <= controls.length; ++i)
     out = await tab(page);
