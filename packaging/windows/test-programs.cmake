@@ -21,7 +21,9 @@ if(SLIDIX_WINDOWS_TEST_PROGRAMS)
   add_library(sapi_log MODULE "${PROJECT_SOURCE_DIR}/tests/windows/sapi_log.c")
   set_target_properties(sapi_log PROPERTIES PREFIX "")
   target_link_libraries(sapi_log PRIVATE sapi uuid)
-  target_link_options(sapi_log PRIVATE -static-libgcc)
+  # Linked as the game is, statically, so that Wine loads it from the test's
+  # folder alone: the stack protector's library (libssp) too.
+  target_link_options(sapi_log PRIVATE -static -static-libgcc -Wl,--no-insert-timestamp)
   add_executable(speech_post "${PROJECT_SOURCE_DIR}/benchmarks/windows/speech_post.cpp")
   target_link_libraries(speech_post PRIVATE slidix_core)
 endif()
