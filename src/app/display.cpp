@@ -143,7 +143,9 @@ void waitForInput(bool acceptClick, bool acceptKey)
 SDL_Surface* loadImage(const char* path)
 {
     SDL_Surface* image = IMG_Load(path);
-    if (image == nullptr)
+    if (image == nullptr) {
         std::printf("\nImpossible de charger \" %s \"", path);
+        std::fflush(stdout);  // no line break ends it: out now, whatever the stream's buffering
+    }
     return image;
 }

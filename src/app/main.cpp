@@ -31,8 +31,10 @@ int main(int argc, char* argv[])
 
     TTF_Init();
     TTF_Font* font = TTF_OpenFont("times.ttf", 25);
-    if (font == nullptr)
+    if (font == nullptr) {
         std::printf("\nImpossible de charger times.ttf...");
+        std::fflush(stdout);
+    }
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
