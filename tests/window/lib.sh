@@ -371,6 +371,20 @@ shot_until() {
     return 1
 }
 
+# draws_for CELLS: the draws of one spawn pass that puts a 2 on each cell marked
+# 2 and a 4 on each cell marked 4 in CELLS (16 characters, row by row).
+draws_for() {
+    local cells=$1 i out=""
+    for i in $(seq 0 15); do
+        case ${cells:$i:1} in
+        2) out+="0 1 " ;;
+        4) out+="0 0 " ;;
+        *) out+="1 " ;;
+        esac
+    done
+    echo "$out"
+}
+
 # board_is EXPECTED FILE: true if the screenshot shows the board EXPECTED.
 board_is() { [ "$(board "$2")" = "$1" ]; }
 

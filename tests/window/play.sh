@@ -10,20 +10,6 @@
 start_x
 dir=$(new_workdir game)
 
-# draws_for CELLS: the draws of one spawn pass that puts a 2 on each cell marked
-# 2 and a 4 on each cell marked 4 in CELLS (16 characters, row by row).
-draws_for() {
-    local cells=$1 i out=""
-    for i in $(seq 0 15); do
-        case ${cells:$i:1} in
-        2) out+="0 1 " ;;
-        4) out+="0 0 " ;;
-        *) out+="1 " ;;
-        esac
-    done
-    echo "$out"
-}
-
 # --- The arrow keys move the tiles as the rules say; nothing else changes the board.
 # First board: 2s in row 0, columns 1 and 3; no tile ever appears after that.
 draws_for ".2.2............" >"$tmp/two-tiles"

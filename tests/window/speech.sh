@@ -87,20 +87,6 @@ board_of_words() {
         sed 's/^empty$/./; s/^[0-9][0-9]*$/T/' | tr -d '\n'
 }
 
-# draws_for CELLS: the draws of one spawn pass that puts a 2 on each cell marked
-# 2 and a 4 on each cell marked 4 in CELLS (16 characters, row by row).
-draws_for() {
-    local cells=$1 i out=""
-    for i in $(seq 0 15); do
-        case ${cells:$i:1} in
-        2) out+="0 1 " ;;
-        4) out+="0 0 " ;;
-        *) out+="1 " ;;
-        esac
-    done
-    echo "$out"
-}
-
 start_x
 dir=$(new_workdir game)
 draws_for ".2.2............" >"$tmp/two-tiles"
@@ -215,13 +201,22 @@ else
     }
     switch false || fail "the accessibility bus launcher did not start: $(cat "$tmp/launcher.log")"
     start_speech_server switch
-    start_game "$dir" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_FILE="$tmp/two-tiles" SPEECHD_ADDRESS="unix_socket:$tmp/switch.sock"
-    id=$(wait_window) || fail "no window"
-    wait_board "$id" "$tmp/switch-off.png" || fail "the board never appeared"
-    press "$id" Left
-    shot_until "$tmp/switch-off-left.png" board_is "T..............." || fail "Left did not play"
-    check "the switch off: nothing sent" "" "$(cat "$tmp/switch.log")"
-    loaded && fail "the switch off: libspeechd is loaded" || pass "the switch off: libspeechd is not loaded"
+    # plays_silent WHAT ENV-ARGUMENTS...: a game that plays Left and sends the
+    # switch's server nothing, without loading libspeechd; `id` is its window,
+    # still open.
+    plays_silent() {
+        local what=$1
+        shift
+        start_game "$dir" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_FILE="$tmp/two-tiles" "$@" \
+            SPEECHD_ADDRESS="unix_socket:$tmp/switch.sock"
+        id=$(wait_window) || fail "$what: no window"
+        wait_board "$id" "$tmp/silent.png" || fail "$what: the board never appeared"
+        press "$id" Left
+        shot_until "$tmp/silent-left.png" board_is "T..............." || fail "$what: Left did not play"
+        check "$what: nothing sent" "" "$(cat "$tmp/switch.log")"
+        loaded && fail "$what: libspeechd is loaded" || pass "$what: libspeechd is not loaded"
+    }
+    plays_silent "the switch off"
     repeat_until_gone close_window "$id"
     wait_exit
 
@@ -237,14 +232,7 @@ Left. Made 4. Score 4." "$(said "$tmp/switch.log")"
     wait_exit
 
     : >"$tmp/switch.log"
-    start_game "$dir" LD_PRELOAD="$FIXED_RAND" FIXED_RAND_FILE="$tmp/two-tiles" SLIDIX_SPEECH=off \
-        SPEECHD_ADDRESS="unix_socket:$tmp/switch.sock"
-    id=$(wait_window) || fail "no window"
-    wait_board "$id" "$tmp/switch-forced-off.png" || fail "the board never appeared"
-    press "$id" Left
-    shot_until "$tmp/switch-forced-left.png" board_is "T..............." || fail "Left did not play"
-    check "SLIDIX_SPEECH=off wins over the switch: nothing sent" "" "$(cat "$tmp/switch.log")"
-    loaded && fail "SLIDIX_SPEECH=off: libspeechd is loaded" || pass "SLIDIX_SPEECH=off: libspeechd is not loaded"
+    plays_silent "SLIDIX_SPEECH=off with the switch on" SLIDIX_SPEECH=off
     check "SLIDIX_SPEECH=off: no speech thread" 0 "$(speech_threads)"
     repeat_until_gone close_window "$id"
     wait_exit
