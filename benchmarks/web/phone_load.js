@@ -127,9 +127,6 @@ function markSteps() {
       // The run time (index.js) has run by the first block after it.
       if (!runTime && typeof window.removeRunDependency === 'function') {
         runTime = true;
-        // Each picture, decoded by the browser, becomes a file of the game's.
-        window.FS.createDataFile = wrapped(window.FS.createDataFile, () => {},
-                                           (parent, name) => mark(`${name} decoded into its file`));
         // ("cp /NAME" is the run time's own, beside the page's NAME)
         window.removeRunDependency = wrapped(window.removeRunDependency, (name) => {
           if (!name.startsWith('cp '))
@@ -147,6 +144,18 @@ function markSteps() {
   const steps = {_SDL_Init: 'SDL_Init', _SDL_SetVideoMode: 'mode set', _IMG_Load: 'picture loaded',
                  _TTF_OpenFont: 'font opened', _SDL_Flip: 'flip', __asyncjs__sleepUntilPageInput: 'wait'};
   watch('Module', (module) => {
+    // Each picture decoded by the browser, through the page's preload plugin
+    // (or Emscripten's, for a page without one).
+    const plugins = module.preloadPlugins || [];
+    for (const plugin of plugins) {
+      const handle = plugin.handle;
+      plugin.handle = function(bytes, name, onload, onerror) {
+        return handle.call(this, bytes, name, function() {
+          mark(`${name.replace(/^\//, '')} decoded`);
+          return onload && onload.apply(this, arguments);
+        }, onerror);
+      };
+    }
     const ready = module.onRuntimeInitialized;
     module.onRuntimeInitialized = function() {
       mark('run time ready');

@@ -16,13 +16,16 @@ the font's licence. Nothing depends on the folder or the time of the build:
 the page names no folder and holds no date, so two builds of the same sources
 are byte for byte the same.
 
-Usage: publish.py BUILT DESTINATION ICONS LICENSE FONT PICTURE...
+Usage: publish.py BUILT DESTINATION ICONS LICENSE FONT PICTURE... [--later PICTURE...]
   BUILT:       the folder where Emscripten wrote index.html, .js, .wasm
   DESTINATION: the published folder (build-web/); its page files are replaced
   ICONS:       packaging/icons, whose slidix-192/512/maskable-512 PNGs are copied
   LICENSE:     the font's licence, published beside the page
   FONT:        the page's cut-down font
-  PICTURE:     the game's pictures, which it loads by their file names
+  PICTURE:     the game's pictures, which it loads by their file names: those
+               of its first board, then after --later those that it shows
+               later (the end screens), which come last in the page and which
+               the game does not wait for to start (see shell.html)
 """
 import base64
 import json
@@ -55,6 +58,10 @@ def inert_block(name, data):
 
 
 def main(built, destination, icons, license_file, font_file, *pictures):
+    later = []
+    if "--later" in pictures:
+        at = pictures.index("--later")
+        pictures, later = pictures[:at], pictures[at + 1:]
     html = read(os.path.join(built, "index.html"), "r")
     script = read(os.path.join(built, "index.js"), "r")
     if built in script or os.path.abspath(built) in script:
@@ -65,11 +72,12 @@ def main(built, destination, icons, license_file, font_file, *pictures):
     tag = '<script async type="text/javascript" src="index.js"></script>'
     if html.count(tag) != 1 or html.count("<!-- slidix:payload -->") != 1:
         sys.exit("publish.py: index.html lacks the script's tag or the payload's marker")
-    names = [os.path.basename(picture) for picture in pictures]
-    # The pictures' names come before the script, which waits for them.
-    html = html.replace(tag, f"<script>var slidixPictures = {json.dumps(names)};</script>\n<script>{script}</script>")
+    first = [os.path.basename(picture) for picture in pictures]
+    # The pictures' names come before the script, which waits for those of the first board.
+    listed = json.dumps({"first": first, "later": [os.path.basename(picture) for picture in later]})
+    html = html.replace(tag, f"<script>var slidixPictures = {listed};</script>\n<script>{script}</script>")
     parts = [("wasm", read(os.path.join(built, "index.wasm"))), ("times.ttf", read(font_file))]
-    parts += [(name, read(picture)) for name, picture in zip(names, pictures)]
+    parts += [(os.path.basename(picture), read(picture)) for picture in list(pictures) + list(later)]
     payload = [inert_block(name, data) for name, data in parts]
     # The last mark says that the page came whole (see shell.html).
     payload.append("<script>slidixPage.arrived();</script>")

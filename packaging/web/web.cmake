@@ -14,17 +14,25 @@ find_program(SLIDIX_PYFTSUBSET NAMES pyftsubset REQUIRED)
 
 set(web_dir ${CMAKE_CURRENT_LIST_DIR})
 
-# The pictures, with only the chunks that the browser and SDL_image decode alike.
-set(web_pictures back.png box.png alphabox.png win.png loose.png)
+# The pictures, with only the chunks that the browser and SDL_image decode alike:
+# those of the first board, then those that only the end screens show, which
+# the page brings last and the game does not wait for to start (publish.py).
+set(web_board_pictures back.png box.png alphabox.png)
+set(web_end_pictures win.png loose.png)
 set(web_data ${CMAKE_BINARY_DIR}/web-data)
 set(web_staged)
-foreach(picture ${web_pictures})
+set(web_staged_later)
+foreach(picture ${web_board_pictures} ${web_end_pictures})
   add_custom_command(OUTPUT ${web_data}/${picture}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${web_data}
     COMMAND ${SLIDIX_PYTHON} ${web_dir}/clean_png.py ${PROJECT_SOURCE_DIR}/data/${picture} ${web_data}/${picture}
     DEPENDS ${PROJECT_SOURCE_DIR}/data/${picture} ${web_dir}/clean_png.py
     VERBATIM)
-  list(APPEND web_staged ${web_data}/${picture})
+  if(picture IN_LIST web_board_pictures)
+    list(APPEND web_staged ${web_data}/${picture})
+  else()
+    list(APPEND web_staged_later ${web_data}/${picture})
+  endif()
 endforeach()
 
 # The font: the game only ever writes "Score :" and numbers, so the page's font
@@ -37,11 +45,13 @@ add_custom_command(OUTPUT ${web_font}
           --output-file=${web_font}
   DEPENDS ${PROJECT_SOURCE_DIR}/data/times.ttf
   VERBATIM)
-add_custom_target(slidix_web_data DEPENDS ${web_staged} ${web_font})
+add_custom_target(slidix_web_data DEPENDS ${web_staged} ${web_staged_later} ${web_font})
 
 set(web_link_options
-  # The event wait sleeps through Asyncify (src/app/web.cpp).
+  # The event wait sleeps through Asyncify (src/app/web.cpp), and so does a
+  # picture's load while the page is still decoding it (src/app/web_pictures.js).
   -sASYNCIFY
+  -sASYNCIFY_IMPORTS=IMG_Load
   -sENVIRONMENT=web
   # The pictures come in the page (publish.py), which makes them files of the
   # game's working directory, "/", decoded by the browser as the page loads.
@@ -62,12 +72,13 @@ function(page_target target dir)
   set(icons ${PROJECT_SOURCE_DIR}/packaging/icons)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${SLIDIX_PYTHON} ${web_dir}/publish.py ${CMAKE_BINARY_DIR}/${target} ${dir} ${icons}
-            ${PROJECT_SOURCE_DIR}/data/times.ttf.LICENSE ${web_font} ${web_staged}
+            ${PROJECT_SOURCE_DIR}/data/times.ttf.LICENSE ${web_font} ${web_staged} --later ${web_staged_later}
     VERBATIM)
   # The page is published again whenever one of its companions changes.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${web_dir}/publish.py ${web_dir}/service_worker.py ${web_dir}/sw.js ${web_dir}/manifest.webmanifest
-    ${icons}/slidix-192.png ${icons}/slidix-512.png ${icons}/slidix-maskable-512.png ${web_font} ${web_staged})
+    ${icons}/slidix-192.png ${icons}/slidix-512.png ${icons}/slidix-maskable-512.png ${web_font} ${web_staged}
+    ${web_staged_later})
 endfunction()
 
 page_target(slidix ${SLIDIX_WEB_DIR})

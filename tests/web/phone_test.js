@@ -491,10 +491,11 @@ async function installed(browser) {
 
 // The connection drops while the page comes, in its script or in the parts
 // after it: a message and a way to try again, the console naming the file;
-// trying again once the host is back plays.
+// trying again once the host is back plays. Cut among the end screens'
+// pictures, which come last, the game has started all the same and plays.
 async function failedLoad(browser) {
   const site = await serve(published);
-  for (const [where, fraction] of [['in the script', 0.3], ['among the pictures', 0.9]]) {
+  for (const [where, fraction] of [['in the script', 0.3], ['among the end screens\' pictures', 0.9]]) {
     site.mode = 'drop';
     site.dropAt = fraction;
     const page = await phone(browser, null);
@@ -508,6 +509,12 @@ async function failedLoad(browser) {
           !!shown && shown.button && /try again/i.test(shown.text), JSON.stringify(shown));
     check('the console names the file that failed', page.lines.some((line) => /^error: Slidix: index\.html/.test(line)),
           page.lines.join(' | '));
+    if (fraction > 0.5) {
+      const before = await canvasHash(page);
+      await swipe(page, [300, 422], [100, 422]);
+      check('cut after the first board\'s parts, the game has started and a swipe plays',
+            await untilWaiting(page) && await settled(page) !== before);
+    }
     if (fraction > 0.5)
       await page.screenshot({path: path.join(shots, 'phone-failed.png')});
     site.mode = 'up';

@@ -19,7 +19,8 @@
 //     a script play the turns of their keys (the page's handling, not the browser's),
 //     and two clicks on the end picture end the program;
 //   Chromium alone: the desktop's text on the page (each engine draws its own
-//     glyphs), the lost and won games, missing pictures, idle time and the figures.
+//     glyphs), the lost and won games (a loss also with its picture still on
+//     its way, and with the page giving up on it), missing pictures, idle time and the figures.
 // Prints one line per check and the figures, and ends with "N passed, N
 // failed"; exits 1 on any failure. With SLIDIX_ENGINE_SHOTS set to a folder,
 // leaves there a screenshot of the published page's first board in each engine.
@@ -310,6 +311,47 @@ async function lostGame(browser, url) {
   const {errors} = await page.console();
   check('no error in the console', errors.length === 0, errors.join(' | '));
   await page.close();
+}
+
+// The same loss, the loss picture still on its way when the game ends: the
+// first board comes without it, and the end screen waits for it, then shows
+// it as the desktop does. And the page giving up on the rest of itself while
+// the end screen waits (the connection dropped; shell.html's watch): the game
+// goes on without the picture, as without the file.
+async function lostBeforeItsPicture(browser, url) {
+  const page = await open(browser, url, {after: 0, held: ['loose.png']});
+  const first = await frameWhen(page, drawn);
+  compare('the first board comes before the loss picture', first, 'lost.first', 'lost.first.bare');
+  await key(page, 'ArrowLeft');
+  await sleep(300);
+  check('the lost game waits for its picture, its last board shown',
+        drawn(await grab(page)) && await waiting(page), boardOf(await grab(page)));
+  await page.evaluate(() => slidixRelease('loose.png'));
+  const lost = await frameWhen(page, covered);
+  compare('then the loss picture over the last board matches the desktop\'s frame', lost, 'lost.end', null,
+          blendTolerance);
+  await clickCanvas(page, 320, 240);
+  await sleep(300);
+  check('a click goes on to the last wait', await waiting(page) && sameFrame(lost, await grab(page)));
+  const {errors} = await page.console();
+  check('no error in the console', errors.length === 0, errors.join(' | '));
+  await page.close();
+
+  const cut = await open(browser, url, {after: 0, held: ['loose.png']});
+  await frameWhen(cut, drawn);
+  await key(cut, 'ArrowLeft');
+  await sleep(300);
+  const last = await grab(cut);
+  await cut.evaluate(() => slidixPage.fail('the test cut the page short'));
+  await sleep(300);
+  const message = 'Impossible de charger " loose.png "';
+  const {lines} = await cut.console();
+  check('the page given up, the end screen stops waiting: the message for the picture, the last board, no picture',
+        lines.includes(message) && sameFrame(last, await grab(cut)) && await waiting(cut), JSON.stringify(lines));
+  await clickCanvas(cut, 320, 240);
+  await sleep(300);
+  check('and a click goes on to the last wait', await waiting(cut) && sameFrame(last, await grab(cut)));
+  await cut.close();
 }
 
 // A won game, planned by plan_win with the game's own rules.
@@ -771,6 +813,7 @@ async function main() {
         if (engine === 'chromium') {
           groups.push(['the page served by web.sh', () => publishedPage(browser, published.url)],
                       ['lost game', () => lostGame(browser, testServer.url)],
+                      ['lost game, its picture late', () => lostBeforeItsPicture(browser, testServer.url)],
                       ['won game', () => wonGame(browser, testServer.url)],
                       ['missing pictures', () => missingPictures(browser, testServer.url)],
                       ['figures', () => figures(browser, published.url, testServer.url + 'plain.html')]);
