@@ -42,9 +42,11 @@ const types = {'.html': 'text/html', '.js': 'text/javascript', '.png': 'image/pn
 
 // A static server on 127.0.0.1 whose folder the test may change (a new build)
 // and which can fail: `mode` 'drop' sends the first `dropAt` of index.html and
-// drops the connection; 'down' drops every connection at once.
+// drops the connection; 'stall' sends as much and then nothing more, the
+// connection left open (in `stalled`, for the test to end); 'down' drops every
+// connection at once.
 async function serve(dir) {
-  const site = {dir, mode: 'up', requests: []};
+  const site = {dir, mode: 'up', requests: [], stalled: []};
   site.server = http.createServer((request, response) => {
     let file = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     site.requests.push(file);
@@ -70,6 +72,11 @@ async function serve(dir) {
       if (site.mode === 'drop' && file === '/index.html') {
         response.write(data.subarray(0, Math.round(data.length * site.dropAt)),
                        () => setTimeout(() => request.socket.destroy(), 50));
+        return;
+      }
+      if (site.mode === 'stall' && file === '/index.html') {
+        response.write(data.subarray(0, Math.round(data.length * site.dropAt)));
+        site.stalled.push(request.socket);
         return;
       }
       response.end(data);
@@ -489,14 +496,16 @@ async function installed(browser) {
   fs.rmSync(dir, {recursive: true, force: true});
 }
 
-// The connection drops while the page comes, in its script or in the parts
-// after it: a message and a way to try again, the console naming the file;
-// trying again once the host is back plays. Cut among the end screens'
-// pictures, which come last, the game has started all the same and plays.
+// The connection drops while the page comes, in its script, or stalls in the
+// parts after it: a message and a way to try again, the console naming the
+// file; trying again once the host is back plays. Stalled among the end
+// screens' pictures, which come last, the game has started all the same and
+// plays.
 async function failedLoad(browser) {
   const site = await serve(published);
-  for (const [where, fraction] of [['in the script', 0.3], ['among the end screens\' pictures', 0.9]]) {
-    site.mode = 'drop';
+  for (const [where, mode, fraction] of [['dropped in the script', 'drop', 0.3],
+                                         ['stalled among the end screens\' pictures', 'stall', 0.9]]) {
+    site.mode = mode;
     site.dropAt = fraction;
     const page = await phone(browser, null);
     page.goto(site.url).catch(() => {});  // it never loads whole
@@ -505,16 +514,17 @@ async function failedLoad(browser) {
       const box = document.getElementById('slidix-failure');
       return box && {text: box.textContent, button: !!box.querySelector('button')};
     });
-    check(`a page cut short ${where} says so, with a button to try again`,
+    check(`a page ${where} says so, with a button to try again`,
           !!shown && shown.button && /try again/i.test(shown.text), JSON.stringify(shown));
     check('the console names the file that failed', page.lines.some((line) => /^error: Slidix: index\.html/.test(line)),
           page.lines.join(' | '));
     if (fraction > 0.5) {
       const before = await canvasHash(page);
       await swipe(page, [300, 422], [100, 422]);
-      check('cut after the first board\'s parts, the game has started and a swipe plays',
+      check('stalled after the first board\'s parts, the game has started and a swipe plays',
             await untilWaiting(page) && await settled(page) !== before);
     }
+    site.stalled.splice(0).forEach((socket) => socket.destroy());
     if (fraction > 0.5)
       await page.screenshot({path: path.join(shots, 'phone-failed.png')});
     site.mode = 'up';
