@@ -52,6 +52,9 @@ set(web_link_options
   # picture's load while the page is still decoding it (src/app/web_pictures.js).
   -sASYNCIFY
   -sASYNCIFY_IMPORTS=IMG_Load
+  # Both sleeps are reached through direct calls alone: the functions that an
+  # indirect call may reach need no unwinding code (a third smaller WebAssembly).
+  -sASYNCIFY_IGNORE_INDIRECT=1
   -sENVIRONMENT=web
   # The pictures come in the page (publish.py), which makes them files of the
   # game's working directory, "/", decoded by the browser as the page loads.
