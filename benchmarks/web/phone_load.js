@@ -122,8 +122,19 @@ function markSteps() {
     return promise;
   };
   let runTime = false;
+  // Each picture decoded by the browser: the page starts its decoding as it
+  // hands the picture's block on.
+  let handing = null;
+  if (window.createImageBitmap) {
+    const decode = window.createImageBitmap;
+    window.createImageBitmap = function() {
+      const name = handing;
+      return whenSettled(decode.apply(this, arguments), `${name} decoded`);
+    };
+  }
   watch('slidixPayload', (payload) => {
     payload.arrived = wrapped(payload.arrived, (name) => {
+      handing = name;
       // The run time (index.js) has run by the first block after it.
       if (!runTime && typeof window.removeRunDependency === 'function') {
         runTime = true;
@@ -144,18 +155,6 @@ function markSteps() {
   const steps = {_SDL_Init: 'SDL_Init', _SDL_SetVideoMode: 'mode set', _IMG_Load: 'picture loaded',
                  _TTF_OpenFont: 'font opened', _SDL_Flip: 'flip', __asyncjs__sleepUntilPageInput: 'wait'};
   watch('Module', (module) => {
-    // Each picture decoded by the browser, through the page's preload plugin
-    // (or Emscripten's, for a page without one).
-    const plugins = module.preloadPlugins || [];
-    for (const plugin of plugins) {
-      const handle = plugin.handle;
-      plugin.handle = function(bytes, name, onload, onerror) {
-        return handle.call(this, bytes, name, function() {
-          mark(`${name.replace(/^\//, '')} decoded`);
-          return onload && onload.apply(this, arguments);
-        }, onerror);
-      };
-    }
     const ready = module.onRuntimeInitialized;
     module.onRuntimeInitialized = function() {
       mark('run time ready');

@@ -4,11 +4,12 @@ holds everything the first board needs, and the files of an installed page.
 
 A phone waits a whole round trip for every request that waits on another (the
 page, then its script, then the WebAssembly, the pictures and the font). Here
-the page is the only such request: index.js goes inline, and after it the
-WebAssembly, the font and each picture ride along as base64 in inert <script>
-blocks, each followed by a call that puts it to work as soon as it has come
-(see shell.html): the script is read, the WebAssembly compiled and the
-pictures decoded while the rest of the page is still on its way.
+the page is the only such request: index.js goes inline, and the first
+board's pictures and the WebAssembly before it, and after it the font and the
+end screens' pictures, ride along as base64 in inert <script> blocks, each
+followed by a call that puts it to work as soon as it has come (see
+shell.html): the pictures are decoded and the WebAssembly compiled while the
+script is read and run, and the rest of the page is still on its way.
 
 Beside index.html: the web app manifest, its icons, the service worker (whose
 cache is named after a hash of every file it keeps, see service_worker.py) and
@@ -73,11 +74,19 @@ def main(built, destination, icons, license_file, font_file, *pictures):
     if html.count(tag) != 1 or html.count("<!-- slidix:payload -->") != 1:
         sys.exit("publish.py: index.html lacks the script's tag or the payload's marker")
     first = [os.path.basename(picture) for picture in pictures]
-    # The pictures' names come before the script, which waits for those of the first board.
+    # The pictures' names come before the script, which waits for those of the
+    # first board; those pictures themselves come before it too, to be decoded
+    # while it comes and starts.
     listed = json.dumps({"first": first, "later": [os.path.basename(picture) for picture in later]})
-    html = html.replace(tag, f"<script>var slidixPictures = {listed};</script>\n<script>{script}</script>")
-    parts = [("wasm", read(os.path.join(built, "index.wasm"))), ("times.ttf", read(font_file))]
-    parts += [(os.path.basename(picture), read(picture)) for picture in list(pictures) + list(later)]
+    # So does the WebAssembly, compiled off the main thread while the script
+    # is read and run.
+    before = [(os.path.basename(picture), read(picture)) for picture in pictures]
+    before.append(("wasm", read(os.path.join(built, "index.wasm"))))
+    html = html.replace(tag, "\n".join([f"<script>var slidixPictures = {listed};</script>",
+                                        *[inert_block(name, data) for name, data in before],
+                                        f"<script>{script}</script>"]))
+    parts = [("times.ttf", read(font_file))]
+    parts += [(os.path.basename(picture), read(picture)) for picture in later]
     payload = [inert_block(name, data) for name, data in parts]
     # The last mark says that the page came whole (see shell.html).
     payload.append("<script>slidixPage.arrived();</script>")
