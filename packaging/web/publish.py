@@ -31,6 +31,7 @@ Usage: publish.py BUILT DESTINATION ICONS LICENSE FONT PICTURE... [--later PICTU
 import base64
 import json
 import os
+import re
 import shutil
 import sys
 
@@ -58,12 +59,24 @@ def inert_block(name, data):
             f'<script>slidixPayload.arrived({json.dumps(name)});</script>')
 
 
+def without_comments(html):
+    """The page's own text without its comments, which are the sources' and
+    which every player would download: the HTML comments, those of its style
+    sheet, and the lines of its scripts that hold a comment alone.
+    (Emscripten's HTML minifier fails under Debian's node modules; index.js
+    comes minified, and is put in after this.)"""
+    html = re.sub(r"<!--(?! slidix:payload ).*?-->\n?", "", html, flags=re.S)
+    html = re.sub(r"<style>.*?</style>", lambda style: re.sub(r"[ \t]*/\*.*?\*/\n?", "", style.group(0), flags=re.S),
+                  html, flags=re.S)
+    return re.sub(r"(?m)^[ \t]*//.*\n", "", html)
+
+
 def main(built, destination, icons, license_file, font_file, *pictures):
     later = []
     if "--later" in pictures:
         at = pictures.index("--later")
         pictures, later = pictures[:at], pictures[at + 1:]
-    html = read(os.path.join(built, "index.html"), "r")
+    html = without_comments(read(os.path.join(built, "index.html"), "r"))
     script = read(os.path.join(built, "index.js"), "r")
     if built in script or os.path.abspath(built) in script:
         sys.exit("publish.py: index.js names the build folder")

@@ -630,12 +630,19 @@ def turn(page, key, board, orca=None):
     """One arrow key: heard, the board that follows from the last, the table equal to it.
     Returns (the new board, what was heard), or (None, ...) when it went wrong."""
     count = len(heard)
+    before = page.region_text()
     said = page.key(key, lambda text: text.startswith(key), 30)
     if said is None and '' in [text for _, text in heard[count:]]:
         # Firefox sent the paragraph's addition, but gave its text as empty when
         # it was read: the paragraph is read from the live region instead.
         said = page.region_text()
         said = said if said and said.startswith(key) else None
+    if said is None and engine == 'webkit':
+        # WebKitGTK now and then sends no event for a new paragraph in time (as
+        # for the click on the loss picture, below): a paragraph that the key
+        # put in the live region is read from there.
+        said = page.region_text()
+        said = said if said and said.startswith(key) and said != before else None
     if said is None:
         region = page.region.get_child_at_index(0) if page.region is not None else None
         check(f'{key} is heard', False, f'last heard: {heard[-1:]}; the live region holds '
