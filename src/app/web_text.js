@@ -23,13 +23,34 @@ mergeInto(LibraryManager.library, {
     var ascent = Math.ceil(metrics.fontBoundingBoxAscent);
     var descent = Math.floor(metrics.fontBoundingBoxDescent);
     var surface = SDL.makeSurface(metrics.width | 0, ascent + descent + 1, 0, false, 'text:' + text);
-    var context = SDL.surfaces[surface].ctx;
-    context.save();
-    context.fillStyle = SDL.loadColorToCSSRGB(color);
-    context.font = fontString;
-    context.textBaseline = 'alphabetic';
-    context.fillText(text, 0, ascent);
-    context.restore();
+    var fill = SDL.loadColorToCSSRGB(color);  // read now: the colour lives on the caller's stack
+    // The glyphs are drawn when the surface is first used, by whatever reads
+    // its canvas or its context (a blit, a lock, a drawing on it): the game
+    // makes a label for every number as it starts, and its first board shows
+    // one or two of them.
+    var info = SDL.surfaces[surface];
+    var canvas = info.canvas;
+    var context = info.ctx;
+    var draw = function() {
+      delete info.canvas;
+      delete info.ctx;
+      info.canvas = canvas;
+      info.ctx = context;
+      context.save();
+      context.fillStyle = fill;
+      context.font = fontString;
+      context.textBaseline = 'alphabetic';
+      context.fillText(text, 0, ascent);
+      context.restore();
+    };
+    ['canvas', 'ctx'].forEach(function(key) {
+      Object.defineProperty(info, key, {
+        configurable: true,
+        enumerable: true,
+        get: function() { draw(); return info[key]; },
+        set: function(value) { draw(); info[key] = value; },
+      });
+    });
     return surface;
   },
 });
