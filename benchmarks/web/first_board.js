@@ -9,8 +9,8 @@
 //     an SDL page without the game's page comes.
 // Each load is a new page (a new tab; in WebKit, the one window navigated
 // anew), and every file is served with "Cache-Control: no-store", so each load
-// fetches everything over 127.0.0.1 as a first visit does. The three pages
-// take turns, load after load, so that the machine's noise falls on all three.
+// fetches everything over 127.0.0.1 as a first visit does. The pages take
+// turns, load after load, so that the machine's noise falls on all of them.
 // Prints each page's median and range; not a test, nothing fails on a figure.
 //
 // Usage: node benchmarks/web/first_board.js [LOADS [ENGINE...]]
@@ -106,9 +106,15 @@ async function main() {
         // One load of each to warm the browser itself up, not counted.
         for (const [, address] of pages)
           await firstFrames(browser, address, probe, 1);
+        // Each round starts one page further on: a page's place in the round
+        // moves its time (in WebKit a page loaded just after the game's took
+        // some 10 ms longer than the same page loaded first), so each page
+        // takes every place in turn.
         for (let i = 0; i < loads; ++i) {
-          for (let p = 0; p < pages.length; ++p)
+          for (let k = 0; k < pages.length; ++k) {
+            const p = (i + k) % pages.length;
             times[p].push(...await firstFrames(browser, pages[p][1], probe, 1));
+          }
         }
       } finally {
         await browser.close();
@@ -116,9 +122,12 @@ async function main() {
       const figure = (values) => `${median(values).toFixed(0)} (${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)})`;
       const [game, minimal, emscripten, plain] = times;
       const ratio = (floor) => (median(game) / median(floor)).toFixed(2);
+      // The same, round by round: the machine's slow drifts fall on both loads of a round.
+      const paired = (floor) => median(game.map((time, i) => time / floor[i])).toFixed(2);
       console.log(`${engine.padEnd(9)} the game ${figure(game)}, minimal SDL page ${figure(minimal)}, ` +
                   `as Emscripten builds it ${figure(emscripten)}, plain canvas page ${figure(plain)}; ` +
-                  `game / minimal ${ratio(minimal)}, game / as Emscripten builds it ${ratio(emscripten)}`);
+                  `game / minimal ${ratio(minimal)} (round by round ${paired(minimal)}), ` +
+                  `game / as Emscripten builds it ${ratio(emscripten)}`);
     }
   } finally {
     server.close();
