@@ -34,8 +34,11 @@ struct Shared {
 Shared shared;
 
 // Whether `voice` is not Off, read without the lock by speechOn: set by the
-// game's thread when the thread starts and cleared at most once by the speech
-// thread; a late look only gives one more key to the speech or the game.
+// game's thread before the speech thread starts and cleared at most once by
+// that thread; a late look only gives one more key to the speech or the game.
+// Set any later, it could undo the answer of a thread that found no screen
+// reader before SDL_CreateThread returned, and leave a silent game taking the
+// keys that belong to the speech for the rest of its run.
 std::atomic<bool> speaking{false};
 
 void finish()
@@ -109,11 +112,12 @@ void startSpeech()
     if (shared.lock == nullptr || shared.posted == nullptr || shared.closed == nullptr)
         return;
     shared.voice = shared.forced ? Voice::On : Voice::Asking;
+    speaking = true;
     if (SDL_CreateThread(speechThread, nullptr) == nullptr) {
         shared.voice = Voice::Off;
+        speaking = false;
         return;
     }
-    speaking = true;
     std::atexit(stopSpeech);
 }
 
