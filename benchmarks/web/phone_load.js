@@ -3,7 +3,8 @@
 // Chromium at 390 x 844 (3 device pixels a pixel, touch), its network emulation
 // "Slow 4G" (562.5 ms of latency, 180 kB/s down) and its processor slowed 4
 // times; build-web/ served gzip-compressed as a host serves it; a new browser
-// context for every load (an empty cache, no service worker). From navigation
+// context for every load (an empty cache, no service worker), whose processes
+// have started before the load does (see `settle`). From navigation
 // to the first board on the canvas, against a page that only paints a canvas,
 // measured in the same run, loads taken in turn. The network's own limit for
 // the page is the plain page's time plus the page's compressed bytes over the
@@ -46,6 +47,9 @@ const plainPage = `<!doctype html><html><head><meta charset="utf-8"><title>plain
 <script>canvas.getContext('2d').fillStyle = '#334'; canvas.getContext('2d').fillRect(0, 0, 640, 480);</script>
 </body></html>`;
 
+// What a new context shows while its processes start (see `settle`).
+const blankPage = '<!doctype html><title>blank</title><link rel="icon" href="data:,">';
+
 const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.png': 'image/png',
                '.webmanifest': 'application/manifest+json'};
 
@@ -57,7 +61,8 @@ function serve() {
     if (!cache.has(file)) {
       const match = /^\/(\d+)(\/.*)$/.exec(file);
       const data = file === '/plain.html' ? Buffer.from(plainPage)
-                                          : fs.readFileSync(path.join(folders[Number(match[1])], match[2]));
+                 : file === '/blank.html' ? Buffer.from(blankPage)
+                 : fs.readFileSync(path.join(folders[Number(match[1])], match[2]));
       cache.set(file, zlib.gzipSync(data, {level: 9}));
     }
     return cache.get(file);
@@ -217,23 +222,29 @@ function markSteps() {
 }
 
 // Milliseconds from navigation to the first frame of the canvas that is not
-// blank (the game's first board, the plain page's paint), the bytes that came
-// over the network before it, and the steps of the load in the page's clock:
+// blank (the game's first board, the plain page's paint), how many of the
+// page's bytes had come by then, and the steps of the load in the page's clock:
 // {marks: [[step, ms]...], responseStart, responseEnd, busyAfterLastByte}.
 async function firstFrame(browser, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await page.goto(new URL('/blank.html', url).href);
+  await settle(browser);
   await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
   await page.emulateNetworkConditions(puppeteer.PredefinedNetworkConditions['Slow 4G']);
   await page.emulateCPUThrottling(4);
   const session = await page.createCDPSession();
   await session.send('Network.enable');
   const received = [];
-  session.on('Network.loadingFinished', (event) => received.push({at: event.timestamp, bytes: event.encodedDataLength}));
-  let started;
+  session.on('Network.dataReceived', (event) => received.push({id: event.requestId, at: event.timestamp,
+                                                                bytes: event.dataLength}));
+  let started, request;
   session.on('Network.requestWillBeSent', (event) => {
-    if (started === undefined)
+    // (the page's own request: the blank page's may still be reported)
+    if (started === undefined && event.request.url === url) {
       started = event.timestamp;
+      request = event.requestId;
+    }
   });
   await page.evaluateOnNewDocument(markSteps);
   await page.evaluateOnNewDocument(() => {
@@ -264,15 +275,45 @@ async function firstFrame(browser, url) {
   });
   await context.close();
   const at = seen.at;
-  // CDP timestamps are seconds of a monotonic clock: the bytes of the requests
-  // that had finished by the first frame (the navigation's start is the first request).
+  // CDP timestamps are seconds of a monotonic clock: how much of the page (its
+  // bytes as read, uncompressed) had come by the first frame.
   const cut = started + at / 1000;
-  const bytes = received.filter((r) => r.at <= cut + 0.001).reduce((sum, r) => sum + r.bytes, 0);
+  const bytes = received.filter((r) => r.id === request && r.at <= cut + 0.001).reduce((sum, r) => sum + r.bytes, 0);
   // Main-thread time in long tasks after the last byte, up to the first frame.
   const busyAfterLastByte = seen.longTasks.reduce((sum, [start, duration]) =>
     sum + Math.max(0, Math.min(start + duration, at) - Math.max(start, seen.responseEnd)), 0);
   return {ms: at, bytes, marks: seen.marks || [], responseStart: seen.responseStart, responseEnd: seen.responseEnd,
           busyAfterLastByte};
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Waits until Chromium's processes, all together, have used less than a tenth
+// of a core for 200 ms, as Chromium itself counts their processor time.
+//
+// A new context starts renderer processes of its own (here one for its first
+// blank page, one for the page it goes to), and starting one costs this
+// machine about a second of processor. Left to overlap the load, those starts
+// took one of the machine's two cores from the page being measured, and more
+// from a page that needs the processor for longer than the plain page: a
+// harness's cost, which a phone, whose browser keeps a process ready and has
+// cores to spare, does not pay. So each load first opens a blank page of the
+// same server in its new context, waits here, and only then turns the
+// emulation on and loads the page: still a first visit, nothing of it cached.
+async function settle(browser) {
+  if (!settle.session)
+    settle.session = await browser.target().createCDPSession();
+  const used = async () => (await settle.session.send('SystemInfo.getProcessInfo')).processInfo
+    .reduce((sum, process) => sum + process.cpuTime, 0);
+  let before = await used();
+  for (let waited = 0; waited < 20000; waited += 200) {
+    await sleep(200);
+    const now = await used();
+    if (now - before < 0.02)
+      return;
+    before = now;
+  }
+  console.error('Chromium did not settle within 20 s: loading anyway');
 }
 
 const median = (values) => {
@@ -283,21 +324,21 @@ const median = (values) => {
 // Prints one page's figures: its first board against the network's limit,
 // and the breakdown of its loads.
 function report(folder, game, plain, conditions) {
-  const pageBytes = zlib.gzipSync(fs.readFileSync(path.join(folder, 'index.html')), {level: 9}).length;
+  const page = fs.readFileSync(path.join(folder, 'index.html'));
+  const pageBytes = zlib.gzipSync(page, {level: 9}).length;
   const overLink = 1000 * pageBytes / conditions.download;
   const times = game.map((g) => g.ms);
   // Each load against the limit that its own plain page sets.
   const ratios = game.map((g, i) => g.ms / (plain[i] + overLink));
   const limit = median(plain) + overLink;
   const ratio = median(times) / limit;
-  const bytes = Math.max(...game.map((g) => g.bytes));
   const range = (values) => `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)}`;
   console.log(`\n${folder}:`);
-  game.forEach((g, i) => console.log(`   load ${i + 1}: the page ${g.ms.toFixed(0)} ms (${g.bytes} bytes before its first board), ` +
+  game.forEach((g, i) => console.log(`   load ${i + 1}: the page ${g.ms.toFixed(0)} ms (${g.bytes} of its ${page.length} bytes come), ` +
                                      `the plain page ${plain[i].toFixed(0)} ms: ${ratios[i].toFixed(2)} times the limit`));
   console.log(`first board (median): the page ${median(times).toFixed(0)} ms (${range(times)}), ` +
               `the plain page ${median(plain).toFixed(0)} ms (${range(plain)})`);
-  console.log(`index.html: ${pageBytes} bytes gzip; over the network before the first board: ${bytes} bytes`);
+  console.log(`index.html: ${pageBytes} bytes gzip (${page.length} uncompressed)`);
   console.log(`network limit (plain page + ${pageBytes} bytes at ${(conditions.download / 1000).toFixed(1)} kB/s): ` +
               `${limit.toFixed(0)} ms; the page takes ${ratio.toFixed(2)} times that (goal 1.1); ` +
               `each load against its own plain page: ${ratios.map((r) => r.toFixed(2)).sort().join(', ')} ` +
