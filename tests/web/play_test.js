@@ -352,6 +352,19 @@ async function lostBeforeItsPicture(browser, url) {
   await sleep(300);
   check('and a click goes on to the last wait', await waiting(cut) && sameFrame(last, await grab(cut)));
   await cut.close();
+
+  // The end screens' pictures come whole but wait for the first board's
+  // paint; a page that never learns of it (a tab hidden from the start) puts
+  // one to work when the game asks for it.
+  const unpainted = await open(browser, url, {after: 0, unpainted: true});
+  await frameWhen(unpainted, drawn);
+  await sleep(300);
+  const idle = await unpainted.evaluate(() => !Module.preloadedImages['/loose.png'] && !Module.preloadedImages['/win.png']);
+  check('the first board painted unnoticed, the end screens\' pictures are not decoded', idle);
+  await key(unpainted, 'ArrowLeft');
+  compare('asked for by the lost game, the loss picture comes over the last board as the desktop\'s frame',
+          await frameWhen(unpainted, covered), 'lost.end', null, blendTolerance);
+  await unpainted.close();
 }
 
 // A won game, planned by plan_win with the game's own rules.

@@ -5,6 +5,9 @@
 //   missing: data files to remove before the game starts, as on a player's disk
 //   held:    pictures of the page's end screens whose blocks the page reads only
 //            when the test calls slidixRelease(name), as if still on their way
+//   unpainted: the page never learns that its first board was painted (as in a
+//            tab hidden from the start): the end screens' pictures wait for
+//            the game to ask for them
 Module.scriptedRand = (function() {
   var test = window.slidixTest || {};
   return {draws: test.draws || [], after: test.after === undefined ? 1 : test.after, next: 0, calls: 0};
@@ -45,4 +48,10 @@ Module.scriptedRand = (function() {
       arrived(name);
     }
   };
+})();
+
+(function() {
+  var test = window.slidixTest || {};
+  if (test.unpainted)
+    slidixPayload.boardShown = function() {};
 })();
