@@ -9,7 +9,9 @@
 //     an SDL page without the game's page comes.
 // Each load is a new page (a new tab; in WebKit, the one window navigated
 // anew), and every file is served with "Cache-Control: no-store", so each load
-// fetches everything over 127.0.0.1 as a first visit does. The pages take
+// fetches everything over 127.0.0.1 as a first visit does. Each new page shows a
+// blank page of the same server first, and the load starts once the browser's
+// processes have gone quiet (first_frame.js). The pages take
 // turns, load after load, so that the machine's noise falls on all of them.
 // Prints each page's median and range; not a test, nothing fails on a figure.
 //
@@ -48,6 +50,8 @@ function build() {
        NODE_PATH: '/usr/share/nodejs'});
 }
 
+const blankPage = '<!doctype html><title>blank</title><link rel="icon" href="data:,">';
+
 const plainPage = `<!doctype html><html><head><meta charset="utf-8"><title>plain</title>
 <link rel="icon" href="data:,"></head><body style="margin:0">
 <canvas id="canvas" width="640" height="480"></canvas>
@@ -58,7 +62,8 @@ const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applica
                '.ttf': 'font/ttf', '.data': 'application/octet-stream'};
 
 // /game/ is build-web/, /minimal/ the minimal SDL page, /emscripten/ the same
-// built as Emscripten builds it, /plain.html the plain page.
+// built as Emscripten builds it, /plain.html the plain page, /blank.html what
+// each new page shows before its load.
 async function serve() {
   const built = path.join(root, 'build-emscripten/benchmarks/web');
   const folders = {game: path.join(root, 'build-web'), minimal: path.join(built, 'page'),
@@ -66,9 +71,9 @@ async function serve() {
   const server = http.createServer((request, response) => {
     const address = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const headers = {'Cache-Control': 'no-store'};
-    if (address === '/plain.html') {
+    if (address === '/plain.html' || address === '/blank.html') {
       response.writeHead(200, {...headers, 'Content-Type': 'text/html'});
-      response.end(plainPage);
+      response.end(address === '/plain.html' ? plainPage : blankPage);
       return;
     }
     const match = /^\/(game|minimal|emscripten)\/(.*)$/.exec(address);
@@ -94,6 +99,7 @@ const probe = {x: 116, y: 80};
 async function main() {
   build();
   const {server, url} = await serve();
+  const settle = `${url}blank.html`;
   const pages = [['the game', `${url}game/`], ['minimal SDL page', `${url}minimal/`],
                  ['minimal SDL page, built as Emscripten builds it', `${url}emscripten/`],
                  ['plain canvas page', `${url}plain.html`]];
@@ -105,7 +111,7 @@ async function main() {
       try {
         // One load of each to warm the browser itself up, not counted.
         for (const [, address] of pages)
-          await firstFrames(browser, address, probe, 1);
+          await firstFrames(browser, address, probe, 1, {settle});
         // Each round starts one page further on: a page's place in the round
         // moves its time (in WebKit a page loaded just after the game's took
         // some 10 ms longer than the same page loaded first), so each page
@@ -113,7 +119,7 @@ async function main() {
         for (let i = 0; i < loads; ++i) {
           for (let k = 0; k < pages.length; ++k) {
             const p = (i + k) % pages.length;
-            times[p].push(...await firstFrames(browser, pages[p][1], probe, 1));
+            times[p].push(...await firstFrames(browser, pages[p][1], probe, 1, {settle}));
           }
         }
       } finally {

@@ -4,7 +4,7 @@
 // "Slow 4G" (562.5 ms of latency, 180 kB/s down) and its processor slowed 4
 // times; build-web/ served gzip-compressed as a host serves it; a new browser
 // context for every load (an empty cache, no service worker), whose processes
-// have started before the load does (see `settle`). From navigation
+// have started and gone quiet before the load does (see `firstFrame`). From navigation
 // to the first board on the canvas, against a page that only paints a canvas,
 // measured in the same run, loads taken in turn. The network's own limit for
 // the page is the plain page's time plus the page's compressed bytes over the
@@ -47,7 +47,7 @@ const plainPage = `<!doctype html><html><head><meta charset="utf-8"><title>plain
 <script>canvas.getContext('2d').fillStyle = '#334'; canvas.getContext('2d').fillRect(0, 0, 640, 480);</script>
 </body></html>`;
 
-// What a new context shows while its processes start (see `settle`).
+// What a new context shows while its processes start (see `firstFrame`).
 const blankPage = '<!doctype html><title>blank</title><link rel="icon" href="data:,">';
 
 const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.png': 'image/png',
@@ -225,11 +225,23 @@ function markSteps() {
 // blank (the game's first board, the plain page's paint), how many of the
 // page's bytes had come by then, and the steps of the load in the page's clock:
 // {marks: [[step, ms]...], responseStart, responseEnd, busyAfterLastByte}.
-async function firstFrame(browser, url) {
-  const context = await browser.createBrowserContext();
+//
+// A new context starts renderer processes of its own (here one for its first
+// blank page, one for the page it goes to), and starting one costs this
+// machine about a second of processor. Left to overlap the load, those starts
+// took one of the machine's two cores from the page being measured, and more
+// from a page that needs the processor for longer than the plain page: a
+// harness's cost, which a phone, whose browser keeps a process ready and has
+// cores to spare, does not pay. So each load first opens a blank page of the
+// same server in its new context, waits until Chromium's processes are idle
+// (`quiet`), and only then turns the emulation on and loads the page: still a
+// first visit, nothing of it cached.
+async function firstFrame(chromium, url) {
+  const context = await chromium.browser.createBrowserContext();
   const page = await context.newPage();
   await page.goto(new URL('/blank.html', url).href);
-  await settle(browser);
+  if (!await chromium.quiet())
+    console.error('Chromium still busy after 20 s: loading anyway');
   await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
   await page.emulateNetworkConditions(puppeteer.PredefinedNetworkConditions['Slow 4G']);
   await page.emulateCPUThrottling(4);
@@ -284,36 +296,6 @@ async function firstFrame(browser, url) {
     sum + Math.max(0, Math.min(start + duration, at) - Math.max(start, seen.responseEnd)), 0);
   return {ms: at, bytes, marks: seen.marks || [], responseStart: seen.responseStart, responseEnd: seen.responseEnd,
           busyAfterLastByte};
-}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// Waits until Chromium's processes, all together, have used less than a tenth
-// of a core for 200 ms, as Chromium itself counts their processor time.
-//
-// A new context starts renderer processes of its own (here one for its first
-// blank page, one for the page it goes to), and starting one costs this
-// machine about a second of processor. Left to overlap the load, those starts
-// took one of the machine's two cores from the page being measured, and more
-// from a page that needs the processor for longer than the plain page: a
-// harness's cost, which a phone, whose browser keeps a process ready and has
-// cores to spare, does not pay. So each load first opens a blank page of the
-// same server in its new context, waits here, and only then turns the
-// emulation on and loads the page: still a first visit, nothing of it cached.
-async function settle(browser) {
-  if (!settle.session)
-    settle.session = await browser.target().createCDPSession();
-  const used = async () => (await settle.session.send('SystemInfo.getProcessInfo')).processInfo
-    .reduce((sum, process) => sum + process.cpuTime, 0);
-  let before = await used();
-  for (let waited = 0; waited < 20000; waited += 200) {
-    await sleep(200);
-    const now = await used();
-    if (now - before < 0.02)
-      return;
-    before = now;
-  }
-  console.error('Chromium did not settle within 20 s: loading anyway');
 }
 
 const median = (values) => {
@@ -388,9 +370,9 @@ async function main() {
   const games = folders.map(() => []), plain = [];
   try {
     for (let i = 0; i < loads; ++i) {
-      plain.push((await firstFrame(browser, base + 'plain.html')).ms);
+      plain.push((await firstFrame(chromium, base + 'plain.html')).ms);
       for (let f = 0; f < folders.length; ++f)
-        games[f].push(await firstFrame(browser, `${base}${f}/`));
+        games[f].push(await firstFrame(chromium, `${base}${f}/`));
       process.stdout.write(`   load ${i + 1} of ${loads}\r`);
     }
   } finally {

@@ -15,6 +15,7 @@
 //   await page.grab();                       // the canvas's pixels, raw RGB
 //   await page.console();                    // {lines, errors}: what the page wrote to its console, its errors
 //   await page.screenshot(file);             // the viewport, as PNG
+//   await browser.quiet();                   // until the browser's own processes are idle (at most 20 s)
 //   await page.close(); await browser.close();
 //
 // Chromium and Firefox run headless under puppeteer-core (Chromium over CDP,
@@ -179,6 +180,59 @@ function temporaryFolder(engine) {
 
 // --- Chromium and Firefox, under puppeteer ------------------------------------------
 
+// The processor time, in seconds, that the processes `pids` and all those
+// under them have used so far (from /proc: a browser's helpers are its
+// children, or its children's).
+function processorTime(pids) {
+  const parents = new Map();
+  const used = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name))
+      continue;
+    let stat;
+    try {
+      stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+    } catch (error) {
+      continue;  // gone meanwhile
+    }
+    // After the command's name, which may hold blanks and brackets: the state,
+    // then the parent's pid, ..., the user and system times (fields 14 and 15).
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    parents.set(Number(name), Number(fields[1]));
+    used.set(Number(name), Number(fields[11]) + Number(fields[12]));
+  }
+  const tree = new Set(pids);
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const [pid, parent] of parents) {
+      if (!tree.has(pid) && tree.has(parent)) {
+        tree.add(pid);
+        grown = true;
+      }
+    }
+  }
+  let ticks = 0;
+  for (const pid of tree)
+    ticks += used.get(pid) || 0;
+  return ticks / 100;  // USER_HZ
+}
+
+// Returns once the processes under `pids` have used under 0.02 s of processor
+// in 200 ms (a tenth of a core), or after 20 s. A new browser context starts
+// processes of its own, each a second or more of processor on a small machine:
+// a load that measures time waits for them here.
+async function quietProcesses(pids) {
+  let before = processorTime(pids);
+  for (let waited = 0; waited < 20000; waited += 200) {
+    await sleep(200);
+    const now = processorTime(pids);
+    if (now - before < 0.02)
+      return true;
+    before = now;
+  }
+  return false;
+}
+
 class PuppeteerPage {
   constructor(engine, page, size, context) {
     this.engine = engine;
@@ -288,6 +342,9 @@ class PuppeteerBrowser {
     const page = await context.newPage();
     await page.setViewport({width, height, hasTouch: this.engine === 'chromium'});
     return new PuppeteerPage(this.engine, page, {width, height}, context);
+  }
+  quiet() {
+    return quietProcesses([this.browser.process().pid]);
   }
   async close() {
     try {
@@ -537,6 +594,9 @@ class WebKitBrowser {
     await this.command('POST', '/window/rect', {width: 2 * width - inner[0], height: 2 * height - inner[1]});
     this.page = new WebKitPage(this, {width, height});
     return this.page;
+  }
+  quiet() {
+    return quietProcesses(this.children.map((child) => child.pid));
   }
   async close() {
     try {

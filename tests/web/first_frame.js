@@ -27,12 +27,20 @@ function probe(x, y) {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The times of `loads` loads of `url` in `browser`, each in a page of its own,
-// probed at (x, y) of the canvas.
-async function firstFrames(browser, url, {x, y}, loads) {
+// probed at (x, y) of the canvas. With `settle`, the address of a page of the
+// same server, each page opens that page first and waits until the browser's
+// processes are idle: the processes that a new page starts (in Chromium and
+// Firefox, a second or more of processor each) then do not run beside the load.
+async function firstFrames(browser, url, {x, y}, loads, {settle} = {}) {
   const times = [];
   for (let i = 0; i < loads; ++i) {
     const page = await browser.newPage();
     try {
+      if (settle) {
+        await page.goto(settle);
+        if (!await browser.quiet())
+          console.error(`${browser.engine}: still busy after 20 s; loading anyway`);
+      }
       await page.beforeScripts(probe, x, y);
       await page.goto(url);
       let at;
