@@ -178,8 +178,6 @@ function temporaryFolder(engine) {
   return fs.mkdtempSync(path.join(os.tmpdir(), `slidix-${engine}-`));
 }
 
-// --- Chromium and Firefox, under puppeteer ------------------------------------------
-
 // The processor time, in seconds, that the processes `pids` and all those
 // under them have used so far (from /proc: a browser's helpers are its
 // children, or its children's).
@@ -232,6 +230,8 @@ async function quietProcesses(pids) {
   }
   return false;
 }
+
+// --- Chromium and Firefox, under puppeteer ------------------------------------------
 
 class PuppeteerPage {
   constructor(engine, page, size, context) {
