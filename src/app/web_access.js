@@ -4,7 +4,7 @@
 // The canvas is named, described and in the application role (shell.html), so
 // that a screen reader hands it the arrow keys. What the screen shows is told in
 // text, from the game's own state after each frame (src/app/web.cpp calls
-// `shown`), in the sentences that the desktop game speaks (src/board/words.h):
+// `shown`; the first board's once it is painted), in the sentences that the desktop game speaks (src/board/words.h):
 // never from a model of the rules, nor words, of its own.
 //   - the live region (#slidix-said): after each turn, a short announcement:
 //     the key, the numbers that merges made, the new tiles, the score; or that
@@ -53,6 +53,28 @@ var slidixAccess = (function() {
     table.replaceChild(body, table.tBodies[0]);
   }
 
+  function tell(state) {
+    fillTable(state);
+    say(state.said);
+  }
+
+  // The first board's text waits until that board is painted: written in the
+  // game's turn, its layout came before the board's first paint. Until then
+  // the frame to tell waits here, the latest in place of any before it.
+  var painted = false;
+  var untold = null;
+  function tellOncePainted(state) {
+    if (untold === null) {
+      requestAnimationFrame(function() {
+        setTimeout(function() {
+          painted = true;
+          tell(untold);
+        }, 0);
+      });
+    }
+    untold = state;
+  }
+
   // Called by the game after each frame. `queued` events wait in SDL's queue: a
   // player typing ahead; the next frame follows at once, and the latest is told.
   function shown(state, queued) {
@@ -62,8 +84,10 @@ var slidixAccess = (function() {
     latest = state;
     if (queued > 0)
       return;
-    fillTable(state);
-    say(state.said);
+    if (painted)
+      tell(state);
+    else
+      tellOncePainted(state);
     told = {turn: state.turn, stage: stage};
   }
 
