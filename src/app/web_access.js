@@ -4,8 +4,9 @@
 // The canvas is named, described and in the application role (shell.html), so
 // that a screen reader hands it the arrow keys. What the screen shows is told in
 // text, from the game's own state after each frame (src/app/web.cpp calls
-// `shown`; the first board's once it is painted), in the sentences that the desktop game speaks (src/board/words.h):
-// never from a model of the rules, nor words, of its own.
+// `shown`; the first board's once it is painted), in the sentences that the
+// desktop game speaks (src/board/words.h): never from a model of the rules,
+// nor words, of its own.
 //   - the live region (#slidix-said): after each turn, a short announcement:
 //     the key, the numbers that merges made, the new tiles, the score; or that
 //     nothing moved; the win or the loss with the final score when its picture
