@@ -59,22 +59,11 @@ var slidixAccess = (function() {
     say(state.said);
   }
 
-  // The first board's text waits until that board is painted: written in the
-  // game's turn, its layout came before the board's first paint. Until then
-  // the frame to tell waits here, the latest in place of any before it.
+  // The first board's text waits until that board is painted (the page calls
+  // `boardShown`): written in the game's turn, its layout came before the
+  // board's first paint. Until then the latest frame to tell waits here.
   var painted = false;
   var untold = null;
-  function tellOncePainted(state) {
-    if (untold === null) {
-      requestAnimationFrame(function() {
-        setTimeout(function() {
-          painted = true;
-          tell(untold);
-        }, 0);
-      });
-    }
-    untold = state;
-  }
 
   // Called by the game after each frame. `queued` events wait in SDL's queue: a
   // player typing ahead; the next frame follows at once, and the latest is told.
@@ -88,7 +77,7 @@ var slidixAccess = (function() {
     if (painted)
       tell(state);
     else
-      tellOncePainted(state);
+      untold = state;
     told = {turn: state.turn, stage: stage};
   }
 
@@ -143,6 +132,12 @@ var slidixAccess = (function() {
 
   return {
     shown: shown,
+    // The first board is painted (the page's shell).
+    boardShown: function() {
+      painted = true;
+      if (untold !== null)
+        tell(untold);
+    },
     // After the program's end (web_page.js).
     ended: function(text) { say(text); },
   };
